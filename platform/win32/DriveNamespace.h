@@ -1,0 +1,52 @@
+// Windows drive paths over the Linux file system. Z: is "/"; other letters come from the drive
+// map that the host configures. A component that does not exist as written is matched without
+// regard to case, as on Windows; the rest of the path is kept as written, so a path to a file
+// that is still to be created resolves too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WinTypes.h"
+
+namespace win32 {
+
+enum class DriveType { Fixed, CdRom };
+
+struct Drive {
+    wchar_t letter = L'C';               // upper case
+    std::string root;                    // Linux directory, absolute
+    DriveType type = DriveType::Fixed;
+    std::optional<uint64_t> freeCap;     // caps the free space the drive reports
+};
+
+class DriveNamespace {
+public:
+    // The process-wide namespace; starts with Z: alone.
+    static DriveNamespace& Instance();
+
+    // Replaces every drive but Z:, which always stays "/".
+    void SetDrives(const std::vector<Drive>& drives);
+    const Drive* Find(wchar_t letter) const;
+
+    // The Linux path of a drive path ("C:\Docs\a.tif", "c:/docs/a.tif") or of a path that is
+    // already a Linux path ("/tmp/a"); nullopt for a relative path, an unmapped drive or a
+    // component that climbs above the drive's root.
+    std::optional<std::string> Resolve(std::wstring_view path) const;
+
+    // The drive path of a Linux path: under the longest matching drive root, else on Z:.
+    std::wstring ToDrivePath(const std::string& linuxPath) const;
+
+private:
+    DriveNamespace();
+    std::vector<Drive> m_drives;
+};
+
+// UTF-8 <-> wide text (one wchar_t per code point). Invalid UTF-8 bytes become U+FFFD.
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+
+}  // namespace win32
