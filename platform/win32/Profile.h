@@ -1,0 +1,28 @@
+// The profile (INI) file functions, with the documented Windows rules: section and key names
+// match without regard to case and the first match wins; blanks around names and values are
+// trimmed; one pair of surrounding quotes is removed from a value on read; results are cut to
+// the buffer's size minus one and always terminated; a missing file, section or key gives the
+// default. Paths are drive paths or Linux paths (DriveNamespace). Files are UTF-8, or UTF-16LE
+// when they start with its byte order mark, and are written back in the form they were read.
+//
+// Beyond Windows: a write replaces the file atomically (temporary file, flush, rename) under a
+// lock, so no reader sees half a file and a failed write leaves the old file as it was; parsed
+// files are cached by (path, size, modification time).
+#pragma once
+
+#include "WinTypes.h"
+
+// Copies the value (or the default, or "" for a null default) into the buffer; returns the
+// number of characters copied, without the terminator. With a null section or key, lists the
+// section names or the section's keys, each terminated, the list ending in an extra zero.
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue,
+                               LPWSTR buffer, DWORD size, LPCWSTR fileName);
+
+// The leading decimal number of the value (optional sign), or the default when the key is
+// missing; a value with no digits gives 0.
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName);
+
+// Sets key = value in section, creating file and section as needed and keeping every other
+// line, comment and the order. A null value deletes the key; a null key deletes the section.
+// Returns FALSE (and leaves the file unchanged) when the file cannot be written.
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);
