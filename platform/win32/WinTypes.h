@@ -51,6 +51,11 @@ using HMODULE = HINSTANCE;
 struct HDC__;
 using HDC = HDC__*;
 using HANDLE = void*;
+// A device-independent bitmap, made and released by the imaging library.
+struct HDIB__;
+using HDIB = HDIB__*;
+// A picture object of the host's drawing library, ready to draw.
+struct GpImage;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 
 struct RECT {

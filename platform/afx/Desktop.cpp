@@ -1,0 +1,91 @@
+#include "Desktop.h"
+
+#include <algorithm>
+
+#include "WindowModel.h"
+
+namespace {
+
+struct ButtonSpec {
+    int id;
+    const wchar_t* text;
+};
+
+std::vector<ButtonSpec> MessageBoxButtons(UINT style) {
+    switch (style & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            return {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
+        case MB_YESNOCANCEL:
+            return {{IDYES, L"&Yes"}, {IDNO, L"&No"}, {IDCANCEL, L"Cancel"}};
+        case MB_YESNO:
+            return {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
+        default:
+            return {{IDOK, L"OK"}};
+    }
+}
+
+}  // namespace
+
+CDesktop& CDesktop::Instance() {
+    static CDesktop desktop;
+    return desktop;
+}
+
+CAgent* CDesktop::SetAgent(CAgent* agent) {
+    CAgent* previous = m_agent;
+    m_agent = agent;
+    return previous;
+}
+
+void CDesktop::Reset() {
+    m_shown.clear();
+    m_leftOpen.clear();
+}
+
+INT_PTR CDesktop::RunModal(HWND window) {
+    m_modal.push_back(window);
+    if (m_agent != nullptr) {
+        m_agent->Operate(window);
+    }
+    m_modal.pop_back();
+    if (!IsWindow(window)) {
+        return -1;
+    }
+    if (!window->modalEnded) {
+        m_leftOpen.push_back(window->text);
+        return IDCANCEL;
+    }
+    return window->modalResult;
+}
+
+int CDesktop::MessageBox(LPCWSTR text, LPCWSTR caption, UINT style) {
+    const std::wstring body = text != nullptr ? text : L"";
+    m_shown.push_back({body, style});
+    const std::vector<ButtonSpec> buttons = MessageBoxButtons(style);
+    // Laid out like the system's box: the text on top, the buttons centred below it.
+    const int textWidth = std::max(180, std::min(480, static_cast<int>(body.size()) * 6));
+    const int width = std::max(textWidth + 24, static_cast<int>(buttons.size()) * 81 + 18);
+    HWND box = CreateWindowRecord(WindowClass::MessageBox, nullptr, 0,
+                                  caption != nullptr ? caption : L"", WS_VISIBLE,
+                                  {200, 200, 200 + width, 200 + 96});
+    CreateWindowRecord(WindowClass::Static, box, 0xFFFF, body, WS_CHILD | WS_VISIBLE,
+                       {12, 12, 12 + textWidth, 12 + 36});
+    int x = (width - static_cast<int>(buttons.size()) * 81 + 6) / 2;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const DWORD kind = i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        HWND b = CreateWindowRecord(WindowClass::Button, box, buttons[i].id, buttons[i].text,
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind,
+                                    {x, 60, x + 75, 60 + 23});
+        if (i == 0) {
+            SetFocus(b);
+        }
+        x += 81;
+    }
+    INT_PTR result = RunModal(box);
+    DestroyWindow(box);
+    return static_cast<int>(result);
+}
+
+int AfxMessageBox(LPCWSTR text, UINT style) {
+    return CDesktop::Instance().MessageBox(text, L"QDProp", style);
+}

@@ -1,0 +1,59 @@
+// The desktop: who operates modal windows. DoModal hands its window to the desktop, which asks
+// the agent to operate it and returns when EndDialog was called. Headless, the agent is code (a
+// test) or a script; with a real-window view it is the person. Message boxes are modal windows
+// too, so an agent answers them as it operates any window.
+//
+// An agent that returns while its window is still open has left it open: the desktop records
+// the failure and ends the window's loop with IDCANCEL, running none of its handlers, so a
+// forgotten window is a failure and never a hang.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/WinTypes.h"
+#include "platform/win32/WinUser.h"
+
+class CAgent {
+public:
+    virtual ~CAgent() = default;
+    // Operates `window`, the modal window now on top, until it ends.
+    virtual void Operate(HWND window) = 0;
+};
+
+struct ShownMessage {
+    std::wstring text;
+    UINT style = 0;
+};
+
+class CDesktop {
+public:
+    static CDesktop& Instance();
+
+    // Installs the agent (not owned); returns the one it replaces.
+    CAgent* SetAgent(CAgent* agent);
+    INT_PTR RunModal(HWND window);
+    // Shows a modal message box; returns the id of the button that closed it.
+    int MessageBox(LPCWSTR text, LPCWSTR caption, UINT style);
+
+    HWND Top() const { return m_modal.empty() ? nullptr : m_modal.back(); }
+    const std::vector<ShownMessage>& Shown() const { return m_shown; }
+    void ClearShown() { m_shown.clear(); }
+    // Windows the agent left open since the last Reset, by caption.
+    const std::vector<std::wstring>& LeftOpen() const { return m_leftOpen; }
+    void Reset();
+
+    // The screen's logical dots per inch.
+    int LogPixelsX() const { return 96; }
+    int LogPixelsY() const { return 96; }
+
+private:
+    CDesktop() = default;
+    CAgent* m_agent = nullptr;
+    std::vector<HWND> m_modal;
+    std::vector<ShownMessage> m_shown;
+    std::vector<std::wstring> m_leftOpen;
+};
+
+// The framework's message box, captioned with the program's name.
+int AfxMessageBox(LPCWSTR text, UINT style = MB_OK);

@@ -1,0 +1,102 @@
+// The window model: every window of the process as a record, like the window manager's own
+// tables, and the window system calls over it. Nothing here draws or needs a display; a view may
+// observe the model (WindowObserver) and show it.
+//
+// A record lives from CreateWindowRecord to DestroyWindow; an HWND of a destroyed window is
+// never dereferenced (IsWindow answers FALSE and the calls do nothing).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win32/WinTypes.h"
+#include "platform/win32/WinUser.h"
+
+class CWnd;
+
+enum class WindowClass {
+    Frame,  // a top-level window of the host
+    Dialog,
+    PropertySheet,
+    Button,
+    Edit,
+    Static,
+    ListBox,
+    ComboBox,
+    DateTimePicker,
+    TabControl,
+    MessageBox,
+};
+
+// The window class names that dumps and FindWindowEx speak of.
+const wchar_t* WindowClassName(WindowClass cls);
+
+struct HWND__ {
+    WindowClass cls = WindowClass::Static;
+    int id = 0;
+    std::wstring text;
+    DWORD style = 0;
+    RECT rect;  // in the parent's client coordinates; screen coordinates for a top-level window
+    HWND parent = nullptr;
+    std::vector<HWND> children;  // in creation order, which is the tab order
+    CWnd* wnd = nullptr;         // the permanent framework object, when one is attached
+    std::unique_ptr<CWnd> temp;  // the wrapper handed out when there is none
+    int check = BST_UNCHECKED;
+    std::vector<std::wstring> items;
+    int curSel = -1;
+    SYSTEMTIME time;
+    std::wstring templateName;  // the template a dialog was made from, for dumps
+    HWND focus = nullptr;       // the focused control, kept by the top-level window
+    bool modalEnded = false;
+    INT_PTR modalResult = 0;
+};
+
+enum class WindowChange { Created, Destroyed, Text, State, Rect, Items, Invalidated };
+
+class WindowObserver {
+public:
+    virtual ~WindowObserver() = default;
+    virtual void OnWindowChanged(HWND hwnd, WindowChange change) = 0;
+};
+void AddWindowObserver(WindowObserver* observer);
+void RemoveWindowObserver(WindowObserver* observer);
+
+// Creates a window record; a child is appended to its parent's children. The text, style and
+// rectangle are taken as given (rect in the parent's client coordinates).
+HWND CreateWindowRecord(WindowClass cls, HWND parent, int id, const std::wstring& text,
+                        DWORD style, const RECT& rect);
+// Sends WM_DESTROY to the window and then to its children, detaches their objects, frees them.
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+
+LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+inline LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessageW(hwnd, message, wParam, lParam);
+}
+// The class's own behaviour, for messages no framework object handled.
+LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+HWND GetDlgItem(HWND parent, int id);
+int GetDlgCtrlID(HWND hwnd);
+HWND GetParent(HWND hwnd);
+HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windowName);
+BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);
+int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size);
+std::wstring WindowText(HWND hwnd);
+BOOL ShowWindow(HWND hwnd, int command);
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindowVisible(HWND hwnd);  // the window and all its parents are visible
+BOOL IsWindowEnabled(HWND hwnd);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL GetClientRect(HWND hwnd, LPRECT rect);
+BOOL GetWindowRect(HWND hwnd, LPRECT rect);  // screen coordinates
+BOOL ClientToScreen(HWND hwnd, LPPOINT point);
+BOOL ScreenToClient(HWND hwnd, LPPOINT point);
+BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);
+HWND SetFocus(HWND hwnd);
+HWND GetFocus();
+HWND TopLevelOf(HWND hwnd);
+
+// Ends a modal window: its modal loop returns `result` once the current message is handled.
+BOOL EndDialog(HWND hwnd, INT_PTR result);

@@ -1,0 +1,176 @@
+#include "Wnd.h"
+
+#include "DataExchange.h"
+#include "Exception.h"
+
+const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
+    static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, AfxSig::End, {}}};
+    static const AFX_MSGMAP map = {nullptr, &entries[0]};
+    return &map;
+}
+
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWnd::~CWnd() {
+    if (::IsWindow(m_hWnd) && m_hWnd->wnd == this) {
+        m_hWnd->wnd = nullptr;
+    }
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd) {
+    if (!::IsWindow(hwnd)) {
+        return nullptr;
+    }
+    if (hwnd->wnd != nullptr) {
+        return hwnd->wnd;
+    }
+    if (!hwnd->temp) {
+        hwnd->temp = std::make_unique<CWnd>();
+        hwnd->temp->m_hWnd = hwnd;
+    }
+    return hwnd->temp.get();
+}
+
+BOOL CWnd::Attach(HWND hwnd) {
+    if (!::IsWindow(hwnd) || m_hWnd != nullptr) {
+        return FALSE;
+    }
+    m_hWnd = hwnd;
+    hwnd->wnd = this;
+    return TRUE;
+}
+
+HWND CWnd::Detach() {
+    HWND hwnd = m_hWnd;
+    if (::IsWindow(hwnd) && hwnd->wnd == this) {
+        hwnd->wnd = nullptr;
+    }
+    m_hWnd = nullptr;
+    return hwnd;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+    if (parent == nullptr) {
+        return FALSE;
+    }
+    HWND hwnd = ::GetDlgItem(parent->m_hWnd, static_cast<int>(id));
+    if (hwnd == nullptr || hwnd->wnd != nullptr) {
+        return FALSE;
+    }
+    return Attach(hwnd);
+}
+
+CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+
+int CWnd::SetDlgCtrlID(int id) {
+    if (!::IsWindow(m_hWnd)) {
+        return 0;
+    }
+    const int previous = m_hWnd->id;
+    m_hWnd->id = id;
+    return previous;
+}
+
+CWnd* CWnd::GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+
+void CWnd::ClientToScreen(LPRECT rect) const {
+    POINT origin;
+    ::ClientToScreen(m_hWnd, &origin);
+    rect->left += origin.x;
+    rect->right += origin.x;
+    rect->top += origin.y;
+    rect->bottom += origin.y;
+}
+
+void CWnd::ScreenToClient(LPRECT rect) const {
+    POINT origin;
+    ::ClientToScreen(m_hWnd, &origin);
+    rect->left -= origin.x;
+    rect->right -= origin.x;
+    rect->top -= origin.y;
+    rect->bottom -= origin.y;
+}
+
+CWnd* CWnd::SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() { return ::DestroyWindow(m_hWnd); }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result)) {
+        result = DefWindowProc(message, wParam, lParam);
+    }
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_COMMAND) {
+        return OnCommand(wParam, lParam);
+    }
+    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
+         map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->sig != AfxSig::End; ++e) {
+            if (e->message != message) {
+                continue;
+            }
+            switch (e->sig) {
+                case AfxSig::Destroy:
+                    (this->*(e->pfn.command))();
+                    // The class's own behaviour still runs for WM_DESTROY.
+                    return FALSE;
+                case AfxSig::DrawItem: {
+                    (this->*(e->pfn.drawItem))(static_cast<int>(wParam),
+                                               reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+                    *result = TRUE;
+                    return TRUE;
+                }
+                case AfxSig::Message: {
+                    *result = (this->*(e->pfn.message))(wParam, lParam);
+                    return TRUE;
+                }
+                case AfxSig::Command:
+                case AfxSig::End:
+                    break;
+            }
+        }
+    }
+    return FALSE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
+         map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->sig != AfxSig::End; ++e) {
+            if (e->message == WM_COMMAND && e->sig == AfxSig::Command && e->id == id &&
+                e->code == code) {
+                (this->*(e->pfn.command))();
+                return TRUE;
+            }
+        }
+    }
+    return FALSE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT AfxCallWndProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return wnd->WindowProc(message, wParam, lParam);
+    } catch (const CException& e) {
+        e.ReportError();
+        return 0;
+    }
+}

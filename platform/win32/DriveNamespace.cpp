@@ -1,0 +1,223 @@
+#include "DriveNamespace.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cwctype>
+
+namespace win32 {
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(a[i]) != std::towlower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entry of `dir` that matches `name` without regard to case; the name as written when
+// none does (a file still to be created) or when more than one would.
+std::string MatchComponent(const std::string& dir, const std::string& name) {
+    std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
+    if (Exists(exact)) {
+        return exact;
+    }
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        return exact;
+    }
+    const std::wstring wanted = Widen(name);
+    std::string found;
+    while (dirent* entry = readdir(d)) {
+        if (EqualNoCase(Widen(entry->d_name), wanted)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(d);
+    if (found.empty()) {
+        return exact;
+    }
+    return dir == "/" ? "/" + found : dir + "/" + found;
+}
+
+}  // namespace
+
+DriveNamespace& DriveNamespace::Instance() {
+    static DriveNamespace instance;
+    return instance;
+}
+
+DriveNamespace::DriveNamespace() { m_drives.push_back({L'Z', "/", DriveType::Fixed, {}}); }
+
+void DriveNamespace::SetDrives(const std::vector<Drive>& drives) {
+    m_drives.clear();
+    m_drives.push_back({L'Z', "/", DriveType::Fixed, {}});
+    for (Drive d : drives) {
+        d.letter = static_cast<wchar_t>(std::towupper(d.letter));
+        if (d.letter == L'Z') {
+            continue;
+        }
+        while (d.root.size() > 1 && d.root.back() == '/') {
+            d.root.pop_back();
+        }
+        m_drives.push_back(std::move(d));
+    }
+}
+
+const Drive* DriveNamespace::Find(wchar_t letter) const {
+    letter = static_cast<wchar_t>(std::towupper(letter));
+    for (const Drive& d : m_drives) {
+        if (d.letter == letter) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> DriveNamespace::Resolve(std::wstring_view path) const {
+    std::string base;
+    std::wstring_view rest;
+    if (path.size() >= 2 && path[1] == L':' && std::iswalpha(path[0])) {
+        const Drive* drive = Find(path[0]);
+        if (drive == nullptr) {
+            return std::nullopt;
+        }
+        base = drive->root;
+        rest = path.substr(2);
+        if (!rest.empty() && !IsSeparator(rest.front())) {
+            return std::nullopt;  // "C:foo" is relative to a current folder we do not keep
+        }
+    } else if (!path.empty() && path.front() == L'/') {
+        base = "/";
+        rest = path;
+    } else {
+        return std::nullopt;
+    }
+
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        while (pos < rest.size() && IsSeparator(rest[pos])) {
+            ++pos;
+        }
+        size_t end = pos;
+        while (end < rest.size() && !IsSeparator(rest[end])) {
+            ++end;
+        }
+        if (end > pos) {
+            std::wstring_view part = rest.substr(pos, end - pos);
+            if (part == L"..") {
+                if (parts.empty()) {
+                    return std::nullopt;
+                }
+                parts.pop_back();
+            } else if (part != L".") {
+                parts.push_back(Narrow(part));
+            }
+        }
+        pos = end;
+    }
+
+    std::string result = base;
+    for (const std::string& part : parts) {
+        result = MatchComponent(result, part);
+    }
+    return result;
+}
+
+std::wstring DriveNamespace::ToDrivePath(const std::string& linuxPath) const {
+    const Drive* best = nullptr;
+    for (const Drive& d : m_drives) {
+        if (d.root == "/") {
+            continue;
+        }
+        const bool under = linuxPath == d.root ||
+                           (linuxPath.size() > d.root.size() &&
+                            linuxPath.compare(0, d.root.size(), d.root) == 0 &&
+                            linuxPath[d.root.size()] == '/');
+        if (under && (best == nullptr || d.root.size() > best->root.size())) {
+            best = &d;
+        }
+    }
+    std::string tail = best != nullptr ? linuxPath.substr(best->root.size()) : linuxPath;
+    std::wstring result(1, best != nullptr ? best->letter : L'Z');
+    result += L":";
+    std::wstring wtail = Widen(tail);
+    std::replace(wtail.begin(), wtail.end(), L'/', L'\\');
+    if (wtail.empty()) {
+        wtail = L"\\";
+    }
+    return result + wtail;
+}
+
+std::wstring Widen(std::string_view s) {
+    std::wstring out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char lead = static_cast<unsigned char>(s[i]);
+        const int extra = lead < 0x80           ? 0
+                          : (lead & 0xE0) == 0xC0 ? 1
+                          : (lead & 0xF0) == 0xE0 ? 2
+                          : (lead & 0xF8) == 0xF0 ? 3
+                                                  : -1;
+        char32_t cp = extra <= 0 ? lead : lead & (0x3F >> extra);
+        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const unsigned char next = static_cast<unsigned char>(s[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(L'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(cp));
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::string Narrow(std::wstring_view w) {
+    std::string out;
+    out.reserve(w.size());
+    for (wchar_t wc : w) {
+        char32_t c = static_cast<char32_t>(wc);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+}  // namespace win32

@@ -1,0 +1,297 @@
+#include "FileApi.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "DriveNamespace.h"
+#include "TimeApi.h"
+
+namespace {
+
+struct FindState {
+    std::deque<WIN32_FIND_DATAW> entries;
+};
+
+bool WildcardMatch(const wchar_t* pattern, const wchar_t* name) {
+    if (*pattern == 0) {
+        return *name == 0;
+    }
+    if (*pattern == L'*') {
+        for (const wchar_t* n = name;; ++n) {
+            if (WildcardMatch(pattern + 1, n)) {
+                return true;
+            }
+            if (*n == 0) {
+                return false;
+            }
+        }
+    }
+    if (*name == 0) {
+        return false;
+    }
+    if (*pattern == L'?' || std::towlower(*pattern) == std::towlower(*name)) {
+        return WildcardMatch(pattern + 1, name + 1);
+    }
+    return false;
+}
+
+// Fills a find record from the file; false when it does not exist or its name does not fit.
+bool Describe(const std::string& path, const std::wstring& name, WIN32_FIND_DATAW* data) {
+    struct statx sx {};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+        return false;
+    }
+    if (name.size() >= MAX_PATH) {
+        return false;
+    }
+    *data = WIN32_FIND_DATAW{};
+    const bool dir = S_ISDIR(sx.stx_mode);
+    DWORD attributes = dir ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if ((sx.stx_mode & S_IWUSR) == 0) {
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    }
+    if (!name.empty() && name[0] == L'.') {
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    }
+    data->dwFileAttributes = attributes;
+    const auto& birth = (sx.stx_mask & STATX_BTIME) != 0 ? sx.stx_btime : sx.stx_mtime;
+    data->ftCreationTime = UnixTimeToFileTime(birth.tv_sec, birth.tv_nsec);
+    data->ftLastAccessTime = UnixTimeToFileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
+    data->ftLastWriteTime = UnixTimeToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+    const uint64_t size = dir ? 0 : sx.stx_size;
+    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFF);
+    std::copy(name.begin(), name.end(), data->cFileName);
+    data->cFileName[name.size()] = 0;
+    return true;
+}
+
+std::optional<std::string> Resolve(LPCWSTR path) {
+    if (path == nullptr) {
+        return std::nullopt;
+    }
+    return win32::DriveNamespace::Instance().Resolve(path);
+}
+
+}  // namespace
+
+HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
+    if (pattern == nullptr || data == nullptr) {
+        return INVALID_HANDLE_VALUE;
+    }
+    const std::wstring p(pattern);
+    const size_t cut = p.find_last_of(L"\\/");
+    const std::wstring last = cut == std::wstring::npos ? p : p.substr(cut + 1);
+    auto state = std::make_unique<FindState>();
+    if (last.find_first_of(L"*?") == std::wstring::npos) {
+        const auto path = Resolve(pattern);
+        if (!path) {
+            return INVALID_HANDLE_VALUE;
+        }
+        WIN32_FIND_DATAW entry;
+        const std::string real = *path;
+        const std::wstring name = win32::Widen(real.substr(real.find_last_of('/') + 1));
+        if (last.empty() || !Describe(real, name, &entry)) {
+            return INVALID_HANDLE_VALUE;
+        }
+        state->entries.push_back(entry);
+    } else {
+        const std::wstring folder = cut == std::wstring::npos ? L"" : p.substr(0, cut + 1);
+        const auto dir = Resolve(folder.c_str());
+        if (!dir) {
+            return INVALID_HANDLE_VALUE;
+        }
+        DIR* d = opendir(dir->c_str());
+        if (d == nullptr) {
+            return INVALID_HANDLE_VALUE;
+        }
+        while (dirent* e = readdir(d)) {
+            const std::wstring name = win32::Widen(e->d_name);
+            WIN32_FIND_DATAW entry;
+            if (WildcardMatch(last.c_str(), name.c_str()) &&
+                Describe(*dir + "/" + e->d_name, name, &entry)) {
+                state->entries.push_back(entry);
+            }
+        }
+        closedir(d);
+    }
+    if (state->entries.empty()) {
+        return INVALID_HANDLE_VALUE;
+    }
+    *data = state->entries.front();
+    state->entries.pop_front();
+    return state.release();
+}
+
+BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data) {
+    if (find == nullptr || find == INVALID_HANDLE_VALUE || data == nullptr) {
+        return FALSE;
+    }
+    auto* state = static_cast<FindState*>(find);
+    if (state->entries.empty()) {
+        return FALSE;
+    }
+    *data = state->entries.front();
+    state->entries.pop_front();
+    return TRUE;
+}
+
+BOOL FindClose(HANDLE find) {
+    if (find == nullptr || find == INVALID_HANDLE_VALUE) {
+        return FALSE;
+    }
+    delete static_cast<FindState*>(find);
+    return TRUE;
+}
+
+DWORD GetFileAttributesW(LPCWSTR path) {
+    const auto real = Resolve(path);
+    WIN32_FIND_DATAW entry;
+    if (!real || !Describe(*real, L"", &entry)) {
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return entry.dwFileAttributes;
+}
+
+BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
+    const auto real = Resolve(path);
+    struct stat st {};
+    if (!real || stat(real->c_str(), &st) != 0) {
+        return FALSE;
+    }
+    mode_t mode = st.st_mode & 07777;
+    mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)
+                                                        : mode | S_IWUSR;
+    return chmod(real->c_str(), mode) == 0;
+}
+
+BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
+    const auto from = Resolve(existing);
+    const auto to = Resolve(target);
+    if (!from || !to) {
+        return FALSE;
+    }
+    const int in = open(from->c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return FALSE;
+    }
+    struct stat st {};
+    fstat(in, &st);
+    // Written beside the target and renamed into place, so a failed copy leaves no half file.
+    const std::string temp = *to + ".copy-XXXXXX";
+    std::string name = temp;
+    const int out = mkstemp(name.data());
+    if (out < 0) {
+        close(in);
+        return FALSE;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0 || write(out, buffer, static_cast<size_t>(n)) != n) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && fchmod(out, st.st_mode & 07777) == 0 && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    close(in);
+    if (ok && failIfExists) {
+        ok = link(name.c_str(), to->c_str()) == 0;
+        unlink(name.c_str());
+        return ok;
+    }
+    if (ok && access(to->c_str(), F_OK) == 0 && access(to->c_str(), W_OK) != 0) {
+        ok = false;  // a read-only target is not replaced, as on Windows
+    }
+    if (!ok || rename(name.c_str(), to->c_str()) != 0) {
+        unlink(name.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL DeleteFileW(LPCWSTR path) {
+    const auto real = Resolve(path);
+    struct stat st {};
+    if (!real || lstat(real->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return FALSE;
+    }
+    if ((st.st_mode & S_IWUSR) == 0) {
+        return FALSE;  // a read-only file cannot be deleted, as on Windows
+    }
+    return unlink(real->c_str()) == 0;
+}
+
+BOOL CreateDirectoryW(LPCWSTR path, void*) {
+    const auto real = Resolve(path);
+    return real && mkdir(real->c_str(), 0777) == 0;
+}
+
+UINT GetDriveTypeW(LPCWSTR root) {
+    if (root == nullptr || root[0] == 0 || root[1] != L':') {
+        return DRIVE_NO_ROOT_DIR;
+    }
+    const win32::Drive* drive = win32::DriveNamespace::Instance().Find(root[0]);
+    if (drive == nullptr) {
+        return DRIVE_NO_ROOT_DIR;
+    }
+    switch (drive->type) {
+        case win32::DriveType::Fixed:
+            return DRIVE_FIXED;
+        case win32::DriveType::CdRom:
+            return DRIVE_CDROM;
+    }
+    return DRIVE_UNKNOWN;
+}
+
+BOOL GetDiskFreeSpaceExW(LPCWSTR path, ULARGE_INTEGER* freeToCaller, ULARGE_INTEGER* total,
+                         ULARGE_INTEGER* totalFree) {
+    auto real = Resolve(path);
+    struct statvfs vfs {};
+    if (!real) {
+        return FALSE;
+    }
+    // The folder may not exist yet; the free space is that of its nearest existing parent.
+    while (statvfs(real->c_str(), &vfs) != 0) {
+        const size_t cut = real->find_last_of('/');
+        if (cut == std::string::npos || *real == "/") {
+            return FALSE;
+        }
+        *real = cut == 0 ? "/" : real->substr(0, cut);
+    }
+    uint64_t available = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    uint64_t free = static_cast<uint64_t>(vfs.f_bfree) * vfs.f_frsize;
+    const uint64_t size = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+    if (path[0] != 0 && path[1] == L':') {
+        const win32::Drive* drive = win32::DriveNamespace::Instance().Find(path[0]);
+        if (drive != nullptr && drive->freeCap) {
+            available = std::min(available, *drive->freeCap);
+            free = std::min(free, *drive->freeCap);
+        }
+    }
+    if (freeToCaller != nullptr) {
+        freeToCaller->QuadPart = available;
+    }
+    if (total != nullptr) {
+        total->QuadPart = size;
+    }
+    if (totalFree != nullptr) {
+        totalFree->QuadPart = free;
+    }
+    return TRUE;
+}

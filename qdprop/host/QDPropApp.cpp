@@ -1,0 +1,7 @@
+#include "QDPropApp.h"
+
+namespace {
+CQDPropApp theApp;
+}
+
+CQDPropApp& QDPropApp() { return theApp; }

@@ -1,0 +1,56 @@
+// The "File Content" page: where the document lies, its type, for a picture its resolution and
+// its width and height in the unit the user picks, its dates and its size. It only shows; it
+// writes nothing back into the record.
+#pragma once
+
+#include "platform/afx/ComboBox.h"
+#include "platform/afx/PropertyPage.h"
+#include "platform/afx/Rect.h"
+#include "qdprop/host/FilePropRecord.h"
+
+class CPageFileContent : public CPropertyPage {
+public:
+    explicit CPageFileContent(FilePropRecord* pRecord);
+    ~CPageFileContent() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnSelChangeUnit();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void InitMetrics();
+    void ArrangeForKind();
+    void ShiftControlUp(int id, int dy);
+    void LoadCaptions();
+    void InitUnits();
+    void ResolveLocation(BOOL* bInServer, BOOL* bLocalCopy);
+    void LoadPicture(BOOL bInServer, BOOL bLocalCopy);
+    void LoadDatesAndSize(BOOL bInServer, BOOL bLocalCopy);
+    void ShowDimensions();
+    void ResetDpiToScreen();
+    bool IsPicture() const;
+
+    CComboBox m_comboUnit;
+    CString m_strFileName;
+    CString m_strFileSize;
+    CString m_strResolution;
+    CString m_strImageType;
+    CString m_strCreateDate;
+    CString m_strModifyDate;
+    CString m_strLocalPath;
+    CString m_strServerPath;
+    int m_nDpiY = 0;
+    int m_nDpiX = 0;
+    int m_nUnit = 0;
+    int m_nHeight = -1;
+    int m_nWidth = -1;
+    int m_nPreviewHeight = 0;
+    int m_nPreviewWidth = 0;
+    BOOL m_bFitWidth = FALSE;
+    CRect m_rcPreview;
+    HDIB m_hDib = nullptr;
+    FilePropRecord* m_pRecord;
+};

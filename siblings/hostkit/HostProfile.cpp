@@ -1,0 +1,208 @@
+#include "HostProfile.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cwctype>
+#include <filesystem>
+
+#include "platform/win32/DriveNamespace.h"
+#include "platform/win32/Profile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class PathKind { Linux, Drive };
+
+// The keys of host.ini that name files or folders, in the order `qdprop profile` lists them.
+struct PathKey {
+    const wchar_t* section;
+    const wchar_t* key;
+    PathKind kind;
+};
+constexpr PathKey kPathKeys[] = {
+    {L"Host", L"Strings", PathKind::Linux},
+    {L"Host", L"WorkFolder", PathKind::Drive},
+    {L"Host", L"InboxRegistry", PathKind::Drive},
+    {L"Host", L"InboxLimit", PathKind::Drive},
+    {L"Host", L"VoiceSettings", PathKind::Drive},
+    {L"Host", L"MemoFolder", PathKind::Drive},
+    {L"Host", L"Registry", PathKind::Linux},
+    {L"Host", L"MailRoot", PathKind::Linux},
+    {L"Host", L"Templates", PathKind::Linux},
+    {L"Server", L"LocalCopies", PathKind::Drive},
+    {L"Server", L"ListFile", PathKind::Drive},
+};
+
+std::wstring Trim(std::wstring s) {
+    while (!s.empty() && std::iswspace(s.back())) {
+        s.pop_back();
+    }
+    size_t b = 0;
+    while (b < s.size() && std::iswspace(s[b])) {
+        ++b;
+    }
+    return s.substr(b);
+}
+
+std::vector<std::wstring> SplitCommas(const std::wstring& s) {
+    std::vector<std::wstring> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = s.find(L',', start);
+        parts.push_back(Trim(s.substr(start, comma - start)));
+        if (comma == std::wstring::npos) {
+            return parts;
+        }
+        start = comma + 1;
+    }
+}
+
+std::string UserProfileFolder() {
+    if (const char* env = std::getenv("QDPROP_PROFILE"); env != nullptr && *env != 0) {
+        return env;
+    }
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+        config = xdg;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0) {
+        config = std::string(home) + "/.config";
+    } else {
+        config = "/tmp";
+    }
+    return config + "/qdprop/profile";
+}
+
+}  // namespace
+
+HostProfile& HostProfile::Current() {
+    static HostProfile profile;
+    if (!profile.IsOpen()) {
+        std::string ignored;
+        profile.Open(UserProfileFolder(), &ignored);
+    }
+    return profile;
+}
+
+std::string HostProfile::DefaultProfileFolder() {
+    std::vector<std::string> candidates;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&HostProfile::DefaultProfileFolder), &info) != 0 &&
+        info.dli_fname != nullptr) {
+        // Installed: <prefix>/lib/qdprop/libhostkit.so beside <prefix>/share/qdprop/profile.
+        const fs::path lib = fs::path(info.dli_fname).parent_path();
+        candidates.push_back((lib / "../../share/qdprop/profile").lexically_normal().string());
+    }
+    candidates.emplace_back(QDPROP_PROFILE_INSTALLED);
+    candidates.emplace_back(QDPROP_PROFILE_SOURCE);
+    for (const std::string& c : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::path(c) / "host.ini", ec)) {
+            return c;
+        }
+    }
+    return QDPROP_PROFILE_SOURCE;
+}
+
+bool HostProfile::Open(const std::string& folder, std::string* error) {
+    std::error_code ec;
+    const fs::path path = fs::absolute(folder, ec);
+    if (ec) {
+        *error = "cannot use profile folder " + folder + ": " + ec.message();
+        return false;
+    }
+    if (!fs::exists(path, ec)) {
+        const fs::path temp = path.string() + ".new-" + std::to_string(getpid());
+        fs::create_directories(path.parent_path(), ec);
+        fs::copy(DefaultProfileFolder(), temp, fs::copy_options::recursive, ec);
+        if (!ec) {
+            fs::rename(temp, path, ec);
+        }
+        if (ec) {
+            fs::remove_all(temp);
+            *error = "cannot create profile " + path.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (!fs::is_regular_file(path / "host.ini", ec)) {
+        *error = "not a host profile (no host.ini): " + path.string();
+        return false;
+    }
+    m_folder = path.lexically_normal().string();
+    while (m_folder.size() > 1 && m_folder.back() == '/') {
+        m_folder.pop_back();
+    }
+    MapDrives();
+    return true;
+}
+
+std::wstring HostProfile::Value(const wchar_t* section, const wchar_t* key) const {
+    wchar_t buffer[2048] = {};
+    const std::wstring file = win32::Widen(HostIni());
+    GetPrivateProfileStringW(section, key, L"", buffer, 2048, file.c_str());
+    return Trim(buffer);
+}
+
+std::string HostProfile::LinuxPathOf(const wchar_t* section, const wchar_t* key) const {
+    const std::string value = win32::Narrow(Value(section, key));
+    if (value.empty()) {
+        return std::string();
+    }
+    if (value.front() == '/') {
+        return value;
+    }
+    return (fs::path(m_folder) / value).lexically_normal().string();
+}
+
+void HostProfile::MapDrives() const {
+    std::vector<win32::Drive> drives;
+    for (wchar_t letter = L'A'; letter <= L'Y'; ++letter) {
+        const wchar_t key[2] = {letter, 0};
+        const std::wstring value = Value(L"Drives", key);
+        if (value.empty()) {
+            continue;
+        }
+        const std::vector<std::wstring> parts = SplitCommas(value);
+        win32::Drive drive;
+        drive.letter = letter;
+        const std::string root = win32::Narrow(parts[0]);
+        drive.root = root.front() == '/' ? root : (fs::path(m_folder) / root).lexically_normal().string();
+        for (size_t i = 1; i < parts.size(); ++i) {
+            if (parts[i] == L"cdrom") {
+                drive.type = win32::DriveType::CdRom;
+            } else if (parts[i].rfind(L"free=", 0) == 0) {
+                drive.freeCap = std::wcstoull(parts[i].c_str() + 5, nullptr, 10);
+            }
+        }
+        std::error_code ec;
+        fs::create_directories(drive.root, ec);
+        drives.push_back(drive);
+    }
+    win32::DriveNamespace::Instance().SetDrives(drives);
+}
+
+std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    files.emplace_back("Profile", m_folder);
+    files.emplace_back("HostIni", HostIni());
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+        if (const win32::Drive* d = win32::DriveNamespace::Instance().Find(letter); d != nullptr) {
+            files.emplace_back(std::string(1, static_cast<char>(letter)), d->root);
+        }
+    }
+    for (const PathKey& k : kPathKeys) {
+        if (Value(k.section, k.key).empty()) {
+            continue;
+        }
+        std::string path;
+        if (k.kind == PathKind::Linux) {
+            path = LinuxPathOf(k.section, k.key);
+        } else {
+            path = win32::DriveNamespace::Instance().Resolve(Value(k.section, k.key)).value_or("");
+        }
+        files.emplace_back(win32::Narrow(k.key), path);
+    }
+    return files;
+}

@@ -1,0 +1,35 @@
+// The host profile: a folder holding what the host program keeps (host.ini, the string file,
+// the drives, the settings files). Opening a folder that does not exist yet creates it as a
+// fresh copy of the default profile. Opening a profile maps its drives into the drive namespace.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class HostProfile {
+public:
+    // The open profile; on first use opens QDPROP_PROFILE or the user's own profile folder.
+    static HostProfile& Current();
+
+    // Opens (creating from the default profile when missing); false with a reason otherwise.
+    bool Open(const std::string& folder, std::string* error);
+    bool IsOpen() const { return !m_folder.empty(); }
+    const std::string& Folder() const { return m_folder; }
+    // The shipped profile that new ones are copied from.
+    static std::string DefaultProfileFolder();
+
+    // A value of host.ini, trimmed; empty when missing.
+    std::wstring Value(const wchar_t* section, const wchar_t* key) const;
+    // A value that names a Linux path, made absolute against the profile folder.
+    std::string LinuxPathOf(const wchar_t* section, const wchar_t* key) const;
+    // Every key of host.ini with the full Linux path it names, in file order.
+    std::vector<std::pair<std::string, std::string>> Files() const;
+
+private:
+    HostProfile() = default;
+    std::string HostIni() const { return m_folder + "/host.ini"; }
+    void MapDrives() const;
+    std::string m_folder;
+};

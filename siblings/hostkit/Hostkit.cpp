@@ -1,0 +1,86 @@
+#include "Hostkit.h"
+
+#include <cwctype>
+#include <string>
+
+#include "HostProfile.h"
+#include "platform/afx/Desktop.h"
+#include "platform/win32/DriveNamespace.h"
+#include "platform/win32/Profile.h"
+
+namespace {
+
+// Fills a caller's buffer, or leaves it empty when the text does not fit.
+int Fill(LPWSTR buffer, const std::wstring& text) {
+    if (buffer == nullptr) {
+        return 0;
+    }
+    if (text.size() >= static_cast<size_t>(kQdcBufferSize)) {
+        buffer[0] = 0;
+        return 0;
+    }
+    std::wmemcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<int>(text.size());
+}
+
+bool StartsWithNoCase(const std::wstring& s, const std::wstring& prefix) {
+    if (prefix.empty() || s.size() < prefix.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::towlower(s[i]) != std::towlower(prefix[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+int QDC_LoadStringFromFile(LPWSTR buffer, LPCWSTR section, LPCWSTR key, int) {
+    if (buffer == nullptr || section == nullptr || key == nullptr) {
+        return 0;
+    }
+    const HostProfile& profile = HostProfile::Current();
+    const std::wstring file = win32::Widen(profile.LinuxPathOf(L"Host", L"Strings"));
+    // A sentinel default tells a missing key from an empty text: a missing key leaves the
+    // buffer as the caller had it.
+    wchar_t value[kQdcBufferSize + 1] = {};
+    const DWORD n = GetPrivateProfileStringW(section, key, L"\x01", value, kQdcBufferSize + 1,
+                                             file.c_str());
+    if (n == 1 && value[0] == 1) {
+        return 0;
+    }
+    return Fill(buffer, std::wstring(value, n));
+}
+
+int QDC_QDAfxMessageBox(LPCWSTR text, UINT style, int, int) {
+    return CDesktop::Instance().MessageBox(text, L"QDProp", style);
+}
+
+int QDC_IsFileInServer(LPCWSTR path) {
+    if (path == nullptr) {
+        return 0;
+    }
+    return StartsWithNoCase(path, HostProfile::Current().Value(L"Server", L"Prefix")) ? 1 : 0;
+}
+
+int QDC_ServerFileNameToLocalFileName(LPCWSTR serverPath, LPWSTR buffer, int) {
+    if (serverPath == nullptr || buffer == nullptr) {
+        return 0;
+    }
+    std::wstring local = HostProfile::Current().Value(L"Server", L"LocalCopies");
+    if (local.empty()) {
+        return 0;
+    }
+    if (local.back() != L'\\') {
+        local += L'\\';
+    }
+    for (const wchar_t* p = serverPath; *p != 0; ++p) {
+        local += *p == L'/' ? L'\\' : *p;
+    }
+    return Fill(buffer, local);
+}
+}
