@@ -1,59 +1,141 @@
-// Temporary reader until the full profile implementation lands.
-#include "Profile.h"
+#include "platform/win32/Profile.h"
 
-#include <cwctype>
-#include <fstream>
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "DriveNamespace.h"
+#include "platform/win32/DriveNamespace.h"
+#include "platform/win32/ProfileFile.h"
+#include "platform/win32/ProfileStore.h"
 
 namespace {
-std::wstring Trim(const std::wstring& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::iswspace(s[b])) ++b;
-    while (e > b && std::iswspace(s[e - 1])) --e;
-    return s.substr(b, e - b);
+
+using win32::ProfileFile;
+
+// A file name that names no Linux file reads as a missing file.
+std::shared_ptr<const ProfileFile> LoadProfile(LPCWSTR fileName) {
+    static const auto missing = std::make_shared<const ProfileFile>();
+    if (!fileName) {
+        return missing;
+    }
+    const std::optional<std::string> path = win32::DriveNamespace::Instance().Resolve(fileName);
+    return path ? win32::ProfileStore::Instance().Load(*path) : missing;
 }
-bool Eq(const std::wstring& a, const wchar_t* b) {
-    std::wstring x = a, y = b;
-    for (auto& c : x) c = std::towlower(c);
-    for (auto& c : y) c = std::towlower(c);
-    return x == y;
+
+DWORD CopyText(std::wstring_view text, LPWSTR buffer, DWORD size) {
+    const size_t count = std::min<size_t>(text.size(), size - 1);
+    std::copy_n(text.begin(), count, buffer);
+    buffer[count] = L'\0';
+    return static_cast<DWORD>(count);
 }
+
+// Each name terminated, then one more zero (an empty list is two zeros). A list that does not fit
+// is cut to size - 2 characters and still ends in two zeros; the result is then size - 2, as on
+// Windows.
+DWORD CopyList(const std::vector<std::wstring_view>& names, LPWSTR buffer, DWORD size) {
+    if (names.empty()) {
+        buffer[0] = L'\0';
+        if (size >= 2) {
+            buffer[1] = L'\0';
+        }
+        return 0;
+    }
+    std::wstring list;
+    for (const std::wstring_view name : names) {
+        list += name;
+        list += L'\0';
+    }
+    if (list.size() + 1 <= size) {
+        std::copy(list.begin(), list.end(), buffer);
+        buffer[list.size()] = L'\0';
+        return static_cast<DWORD>(list.size());
+    }
+    if (size < 2) {
+        buffer[0] = L'\0';
+        return 0;
+    }
+    std::copy_n(list.begin(), size - 2, buffer);
+    buffer[size - 2] = L'\0';
+    buffer[size - 1] = L'\0';
+    return size - 2;
+}
+
+std::wstring_view TrimTrailingBlanks(std::wstring_view text) {
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Leading sign and decimal digits; the rest is ignored. Wraps modulo 2^32 like the UINT result.
+UINT ParseLeadingNumber(std::wstring_view text) {
+    size_t i = 0;
+    const bool isNegative = !text.empty() && text[0] == L'-';
+    if (!text.empty() && (text[0] == L'-' || text[0] == L'+')) {
+        ++i;
+    }
+    UINT number = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        number = number * 10 + static_cast<UINT>(text[i] - L'0');
+    }
+    return isNegative ? 0u - number : number;
+}
+
 }  // namespace
 
-DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR buffer,
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer,
                                DWORD size, LPCWSTR fileName) {
-    std::wstring value = def ? def : L"";
-    if (auto path = win32::DriveNamespace::Instance().Resolve(fileName); path && section && key) {
-        std::ifstream in(*path);
-        std::string line;
-        bool inSection = false;
-        while (std::getline(in, line)) {
-            std::wstring w = Trim(win32::Widen(line));
-            if (!w.empty() && w[0] == L'[') {
-                inSection = Eq(Trim(w.substr(1, w.find(L']') - 1)), section);
-                continue;
-            }
-            size_t eq = w.find(L'=');
-            if (inSection && eq != std::wstring::npos && Eq(Trim(w.substr(0, eq)), key)) {
-                value = Trim(w.substr(eq + 1));
-                break;
-            }
-        }
+    if (!buffer || size == 0) {
+        return 0;
     }
-    if (size == 0) return 0;
-    size_t n = std::min<size_t>(value.size(), size - 1);
-    value.copy(buffer, n);
-    buffer[n] = 0;
-    return static_cast<DWORD>(n);
+    // Held while its views are copied.
+    const std::shared_ptr<const ProfileFile> file = LoadProfile(fileName);
+    if (!section) {
+        return CopyList(file->SectionNames(), buffer, size);
+    }
+    if (!key) {
+        return CopyList(file->KeyNames(section), buffer, size);
+    }
+    if (const std::optional<std::wstring_view> value = file->Value(section, key)) {
+        return CopyText(*value, buffer, size);
+    }
+    return CopyText(TrimTrailingBlanks(defaultValue ? defaultValue : L""), buffer, size);
 }
 
-UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT def, LPCWSTR fileName) {
-    wchar_t buf[64];
-    if (GetPrivateProfileStringW(section, key, L"\x1", buf, 64, fileName) == 1 && buf[0] == 1)
-        return static_cast<UINT>(def);
-    return static_cast<UINT>(std::wcstol(buf, nullptr, 10));
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName) {
+    if (!section || !key) {
+        return static_cast<UINT>(defaultValue);
+    }
+    const std::shared_ptr<const ProfileFile> file = LoadProfile(fileName);
+    const std::optional<std::wstring_view> value = file->Value(section, key);
+    return value ? ParseLeadingNumber(*value) : static_cast<UINT>(defaultValue);
 }
 
-BOOL WritePrivateProfileStringW(LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR) { return FALSE; }
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
+    // All null asks Windows to flush its cache; our writes are on disk when they return.
+    if (!section && !key && !value) {
+        return TRUE;
+    }
+    if (!section || !fileName) {
+        return FALSE;
+    }
+    const std::optional<std::string> path = win32::DriveNamespace::Instance().Resolve(fileName);
+    if (!path || !ProfileFile::IsStorableSection(section) ||
+        (key && !ProfileFile::IsStorableKey(key)) ||
+        (value && !ProfileFile::IsStorableValue(value))) {
+        return FALSE;
+    }
+    const bool isStored = win32::ProfileStore::Instance().Update(*path, [&](ProfileFile& file) {
+        if (!key) {
+            return file.DeleteSection(section);
+        }
+        if (!value) {
+            return file.DeleteKey(section, key);
+        }
+        return file.SetValue(section, key, value);
+    });
+    return isStored ? TRUE : FALSE;
+}

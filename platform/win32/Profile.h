@@ -15,14 +15,21 @@
 // Copies the value (or the default, or "" for a null default) into the buffer; returns the
 // number of characters copied, without the terminator. With a null section or key, lists the
 // section names or the section's keys, each terminated, the list ending in an extra zero.
+// The default loses its trailing blanks, as on Windows. A list that does not fit is cut, still
+// ends in two zeros, and the result is size - 2. A null buffer or size 0 writes nothing and
+// returns 0. Each name is listed once, as first spelled in the file.
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue,
                                LPWSTR buffer, DWORD size, LPCWSTR fileName);
 
 // The leading decimal number of the value (optional sign), or the default when the key is
-// missing; a value with no digits gives 0.
+// missing; a value with no digits gives 0. Quotes around the value are removed first; a number
+// too large wraps modulo 2^32.
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName);
 
 // Sets key = value in section, creating file and section as needed and keeping every other
 // line, comment and the order. A null value deletes the key; a null key deletes the section.
-// Returns FALSE (and leaves the file unchanged) when the file cannot be written.
+// Returns FALSE (and leaves the file unchanged) when the file cannot be written, when it is
+// read-only, and when a name or value would not read back as written (a line break, "]" in a
+// section, "=" in a key, an empty key, a key starting with ";" or "["). All three null (the
+// Windows cache flush) returns TRUE: every write is on disk when it returns.
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);
