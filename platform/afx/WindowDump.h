@@ -1,0 +1,16 @@
+// The text form of a window as a person sees it, one line per visible control in tab order:
+//   ID CLASS "TEXT" @X,Y,W,H [disabled] [checked] [readonly] [default] [items=[...] sel=N]
+// after a header line: `window TEMPLATE "CAPTION"`, `messagebox "CAPTION"`, or for a sheet
+// `sheet "CAPTION"`, `tabs "A" "B" ...` and `page N` before the shown page's lines, the sheet's
+// own controls after them. Rectangles are pixels in the client coordinates of the window that
+// holds the control. With `all`, hidden controls are listed too, marked `hidden`. Texts are
+// JSON string literals, UTF-8.
+#pragma once
+
+#include <string>
+
+#include "WindowModel.h"
+
+std::string DumpWindow(HWND window, bool all);
+// A JSON string literal of the text, UTF-8.
+std::string JsonQuote(const std::wstring& text);
