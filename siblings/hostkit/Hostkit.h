@@ -21,4 +21,16 @@ int QDC_QDAfxMessageBox(LPCWSTR text, UINT style, int reserved1, int reserved2);
 int QDC_IsFileInServer(LPCWSTR path);
 // The path of the local copy of a server document; the buffer stays empty when none fits.
 int QDC_ServerFileNameToLocalFileName(LPCWSTR serverPath, LPWSTR buffer, int reserved);
+
+// Settings files of the host by identifier: 17 the inbox registry file (buffer of `size`
+// characters). Returns the length written; 0 and an empty buffer for an unknown identifier.
+int QDC_GetQDINIFileName(int id, LPWSTR buffer, int size);
+// 18 the inbox limit file, 3 the voice settings file; 0 and an empty buffer otherwise.
+int QDC_GetQDINIFileNameEx(int id, LPWSTR buffer);
+// 1 when the path names an existing file or folder, else 0.
+int QDC_IsFileExist(LPCWSTR path, int reserved);
+// Nonzero when the folder (or the folder of a file) exists and the user may write there.
+int QDC_IsPathWriteable(LPCWSTR path);
+// Nonzero when the host reads the file's format, told by its extension.
+int QDC_IsSupportFormat(LPCWSTR path);
 }
