@@ -117,6 +117,22 @@ struct JpegOptions {
     std::optional<uint16_t> app0Length;     // an APP0 segment of this length field first
     std::vector<Bytes> segmentsBeforeApp1;  // whole segments, marker included, after any APP0
     std::string identifier = "Exif";
+
+    static JpegOptions App0(uint16_t length) {
+        JpegOptions o;
+        o.app0Length = length;
+        return o;
+    }
+    static JpegOptions Before(std::vector<Bytes> segments) {
+        JpegOptions o;
+        o.segmentsBeforeApp1 = std::move(segments);
+        return o;
+    }
+    static JpegOptions Identifier(std::string identifier) {
+        JpegOptions o;
+        o.identifier = std::move(identifier);
+        return o;
+    }
 };
 
 constexpr uint16_t kTagExifIfdPointer = 0x8769;
