@@ -7,12 +7,12 @@
 
 #include "platform/win32/WinTypes.h"
 
-struct ExifURational {
+struct ExifUnsignedRational {
     DWORD numerator = 0;
     DWORD denominator = 0;
 };
 
-struct ExifSRational {
+struct ExifSignedRational {
     LONG numerator = 0;
     LONG denominator = 0;
 };
@@ -21,18 +21,18 @@ struct ExifInfoRecord {
     WCHAR ExifVersion[8] = {};
     WCHAR DateTimeOriginal[20] = {};
     WCHAR DateTimeDigitized[20] = {};
-    ExifSRational ShutterSpeedValue;
-    ExifURational ApertureValue;
-    ExifSRational BrightnessValue;
-    ExifSRational ExposureBiasValue;
-    ExifURational MaxApertureValue;
-    ExifURational SubjectDistance;
+    ExifSignedRational ShutterSpeedValue;
+    ExifUnsignedRational ApertureValue;
+    ExifSignedRational BrightnessValue;
+    ExifSignedRational ExposureBiasValue;
+    ExifUnsignedRational MaxApertureValue;
+    ExifUnsignedRational SubjectDistance;
     WORD MeteringMode = 0;
     WORD LightSource = 0;
     WORD Flash = 0;
-    ExifURational FocalLength;
-    ExifURational ExposureTime;
-    ExifURational FNumber;
+    ExifUnsignedRational FocalLength;
+    ExifUnsignedRational ExposureTime;
+    ExifUnsignedRational FNumber;
     WCHAR UserCommentCode[8] = {};
     DWORD UserCommentLength = 0;
     const BYTE* UserCommentText = nullptr;  // null when UserCommentLength is 0

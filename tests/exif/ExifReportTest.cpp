@@ -55,15 +55,15 @@ TEST(ExifReportTest, LineOfEachTag) {
             r.m_bIsR98 = bR98;
         };
     };
-    const auto srational = [](ExifSRational ExifInfoRecord::*field, BOOL ExifInfoRecord::*flag,
+    const auto srational = [](ExifSignedRational ExifInfoRecord::*field, BOOL ExifInfoRecord::*flag,
                               LONG n, LONG d) {
         return [=](ExifInfoRecord& r) {
             r.*field = {n, d};
             r.*flag = TRUE;
         };
     };
-    const auto urational = [](ExifURational ExifInfoRecord::*field, BOOL ExifInfoRecord::*flag,
-                              DWORD n, DWORD d) {
+    const auto urational = [](ExifUnsignedRational ExifInfoRecord::*field,
+                              BOOL ExifInfoRecord::*flag, DWORD n, DWORD d) {
         return [=](ExifInfoRecord& r) {
             r.*field = {n, d};
             r.*flag = TRUE;
