@@ -23,7 +23,8 @@ class ByteSource {
     virtual size_t Read(void* buffer, size_t size) = 0;
     // Sets the absolute position; a negative position or one above kMaxPosition reads nothing.
     virtual void Seek(int64_t position) = 0;
-    // The bytes left between the position and the end (0 beyond the end or when closed).
-    virtual uint64_t Remaining() = 0;
+    // true when count bytes lie between the position and the end; false when closed. Lets a
+    // reader refuse a declared length larger than the source before it asks for memory.
+    virtual bool HasBytes(uint64_t count) = 0;
     virtual void Close() = 0;
 };

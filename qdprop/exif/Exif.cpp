@@ -151,7 +151,7 @@ class EntryReader {
     // count bytes at the offset, all of which must be in the file.
     template <size_t N>
     bool TextAt(WCHAR (&text)[N]) {
-        if (!SeekOffset() || m_file.Remaining() < m_nCount) {
+        if (!SeekOffset() || !m_file.HasBytes(m_nCount)) {
             return false;
         }
         BYTE bytes[N - 1];
@@ -479,7 +479,7 @@ BOOL CExif::ReadUserComment(ByteSource& file, DWORD count, ExifInfoRecord* recor
     }
     file.Seek(TiffBase() + FieldDword(field, m_bIntelOrder));
     // Checked first, so a count larger than the file asks for no memory.
-    if (file.Remaining() < count) {
+    if (!file.HasBytes(count)) {
         return FALSE;
     }
     std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[count]);

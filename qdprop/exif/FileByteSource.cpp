@@ -55,20 +55,31 @@ void FileByteSource::Seek(int64_t position) {
     m_nPosition = position;
 }
 
-uint64_t FileByteSource::Remaining() {
+bool FileByteSource::HasBytes(uint64_t count) {
     if (m_fd < 0 || m_nPosition < 0 || m_nPosition > kMaxPosition) {
-        return 0;
+        return false;
+    }
+    if (count == 0) {
+        return true;
+    }
+    const uint64_t last = static_cast<uint64_t>(m_nPosition) + count - 1;
+    if (m_nFileSize) {
+        return last < *m_nFileSize;
+    }
+    // The last byte in a block (loaded now if need be; usually the read that follows needs it
+    // anyway) proves the rest; a block that is not there tells the size.
+    if (last <= static_cast<uint64_t>(kMaxPosition) && BlockAt(static_cast<int64_t>(last))) {
+        return true;
     }
     if (!m_nFileSize) {
         struct stat st {};
         ++m_nCalls;
         if (::fstat(m_fd, &st) != 0) {
-            return 0;
+            return false;
         }
         m_nFileSize = static_cast<uint64_t>(st.st_size);
     }
-    const uint64_t position = static_cast<uint64_t>(m_nPosition);
-    return position < *m_nFileSize ? *m_nFileSize - position : 0;
+    return last < *m_nFileSize;
 }
 
 size_t FileByteSource::Read(void* buffer, size_t size) {

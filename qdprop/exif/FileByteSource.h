@@ -23,7 +23,7 @@ class FileByteSource : public ByteSource {
     bool Open(LPCWSTR path) override;
     size_t Read(void* buffer, size_t size) override;
     void Seek(int64_t position) override;
-    uint64_t Remaining() override;
+    bool HasBytes(uint64_t count) override;
     void Close() override;
 
     // System calls made on the file since it was opened (pread and fstat); for benchmarks.

@@ -28,7 +28,11 @@ void MemoryByteSource::Seek(int64_t position) {
     m_nPosition = position;
 }
 
-uint64_t MemoryByteSource::Remaining() {
+bool MemoryByteSource::HasBytes(uint64_t count) {
+    return m_bOpen && count <= Remaining();
+}
+
+uint64_t MemoryByteSource::Remaining() const {
     if (!m_bOpen || m_nPosition < 0 || m_nPosition > kMaxPosition ||
         static_cast<uint64_t>(m_nPosition) >= m_nSize) {
         return 0;

@@ -13,7 +13,7 @@ class MemoryByteSource : public ByteSource {
     bool Open(LPCWSTR path) override;
     size_t Read(void* buffer, size_t size) override;
     void Seek(int64_t position) override;
-    uint64_t Remaining() override;
+    bool HasBytes(uint64_t count) override;
     void Close() override;
 
     // How often Open was called; lets tests see that every open is matched by a close.
@@ -21,6 +21,8 @@ class MemoryByteSource : public ByteSource {
     bool IsOpen() const { return m_bOpen; }
 
   private:
+    uint64_t Remaining() const;
+
     const uint8_t* m_pData;
     size_t m_nSize;
     int64_t m_nPosition = 0;

@@ -562,7 +562,7 @@ TEST(ExifReaderTest, FileSourceServesTheSameBytesAsMemory) {
         SCOPED_TRACE(testing::Message() << "read " << n << " at " << at);
         file.Seek(at);
         memory.Seek(at);
-        ASSERT_EQ(memory.Remaining(), file.Remaining());
+        ASSERT_EQ(memory.HasBytes(n), file.HasBytes(n));
         Bytes fromFile(n, 0xEE);
         Bytes fromMemory(n, 0xEE);
         ASSERT_EQ(memory.Read(fromMemory.data(), n), file.Read(fromFile.data(), n));
