@@ -9,6 +9,7 @@
 
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/Profile.h"
+#include "platform/win32/Registry.h"
 
 namespace fs = std::filesystem;
 
@@ -135,6 +136,7 @@ bool HostProfile::Open(const std::string& folder, std::string* error) {
         m_folder.pop_back();
     }
     MapDrives();
+    win32::SetRegistryFile(LinuxPathOf(L"Host", L"Registry"));
     return true;
 }
 

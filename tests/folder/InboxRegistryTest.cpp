@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32/Profile.h"
+#include "DriveFiles.h"
 #include "support/TestProfile.h"
 
 namespace {
@@ -150,13 +151,13 @@ TEST_P(InboxRegistryFileTest, FileBeforeAndAfter) {
     const FileCase& c = GetParam();
     TestProfile profile;
     if (c.before) {
-        profile.Write(kRegistry, *c.before);
+        WriteDriveFile(kRegistry, *c.before);
     }
     if (c.limit) {
-        profile.Write(kLimit, *c.limit);
+        WriteDriveFile(kLimit, *c.limit);
     }
     EXPECT_EQ(c.operation(kRegistryW), c.answer);
-    const std::optional<std::string> after = profile.Read(kRegistry);
+    const std::optional<std::string> after = ReadDriveFile(kRegistry);
     ASSERT_EQ(after.has_value(), c.after.has_value());
     if (after) {
         EXPECT_EQ(WithoutCr(*after), *c.after);
@@ -173,7 +174,7 @@ TEST(InboxRegistryTest, PathComesFromTheHost) {
 
 TEST(InboxRegistryTest, FoundEntryGivesItsStoredSpelling) {
     TestProfile profile;
-    profile.Write(kRegistry, kTwoEntries);
+    WriteDriveFile(kRegistry, kTwoEntries);
     const InboxEntry e = InboxRegistry::FindInboxEntry(kRegistryW, L"C:\\DOCS\\FAX");
     EXPECT_EQ(e.nIndex, 1);
     EXPECT_EQ(e.strValue, L"C:\\Docs\\Fax");
@@ -183,7 +184,7 @@ TEST(InboxRegistryTest, FoundEntryGivesItsStoredSpelling) {
 
 TEST(InboxRegistryTest, ReadSettingsOfASectionInAnyCase) {
     TestProfile profile;
-    profile.Write(kRegistry, kTwoEntries);
+    WriteDriveFile(kRegistry, kTwoEntries);
     const InboxSettings s = InboxRegistry::ReadInboxSettings(kRegistryW, L"c:\\docs\\FAX");
     EXPECT_TRUE(s.bAttachMail);
     EXPECT_TRUE(s.bAttachFolder);
