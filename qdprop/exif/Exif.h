@@ -8,17 +8,18 @@
 #include <memory>
 #include <string>
 
+#include "platform/afx/Object.h"
 #include "platform/win32/WinTypes.h"
 #include "qdprop/exif/ExifInfoRecord.h"
 #include "qdprop/exif/FileByteSource.h"
 
-class CExif {
+class CExif : public CObject {
   public:
     // Reads files through the drive namespace.
     CExif();
     // Reads through source instead, for any path; source must outlive this object.
     explicit CExif(ByteSource& source);
-    virtual ~CExif();
+    ~CExif() override;
     CExif(const CExif&) = delete;
     CExif& operator=(const CExif&) = delete;
 
