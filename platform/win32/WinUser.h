@@ -83,6 +83,7 @@ constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 constexpr DWORD BS_GROUPBOX = 0x7;
 constexpr DWORD BS_OWNERDRAW = 0xB;
 constexpr DWORD BS_TYPEMASK = 0xF;
+constexpr DWORD BS_MULTILINE = 0x2000;
 
 constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr DWORD ES_AUTOVSCROLL = 0x0040;

@@ -7,6 +7,8 @@ namespace {
 const DialogTemplate* const kDialogs[] = {
     &kFileContentTemplate,
     &kExifTemplate,
+    &kFolderPropTemplate,
+    &kInboxSetTemplate,
 };
 const StringResource kStrings[] = {{IDS_SHEET_CAPTION, L"File Property"}};
 const ResourceTable kTable = {kDialogs, kStrings};

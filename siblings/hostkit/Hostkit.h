@@ -29,7 +29,7 @@ int QDC_GetQDINIFileName(int id, LPWSTR buffer, int size);
 int QDC_GetQDINIFileNameEx(int id, LPWSTR buffer);
 // 1 when the path names an existing file or folder, else 0.
 int QDC_IsFileExist(LPCWSTR path, int reserved);
-// Nonzero when the folder (or the folder of a file) exists and the user may write there.
+// Nonzero when the folder exists and has a write permission.
 int QDC_IsPathWriteable(LPCWSTR path);
 // Nonzero when the host reads the file's format, told by its extension.
 int QDC_IsSupportFormat(LPCWSTR path);

@@ -77,17 +77,16 @@ int QDC_IsFileExist(LPCWSTR path, int) {
 }
 
 int QDC_IsPathWriteable(LPCWSTR path) {
-    if (path == nullptr) {
+    if (path == nullptr || *path == 0) {
         return 0;
     }
     const auto real = win32::DriveNamespace::Instance().Resolve(path);
     struct stat st {};
-    if (!real || stat(real->c_str(), &st) != 0) {
+    if (!real || stat(real->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return 0;
     }
-    const std::string folder =
-        S_ISDIR(st.st_mode) ? *real : real->substr(0, real->find_last_of('/') + 1);
-    return access(folder.c_str(), W_OK | X_OK) == 0 ? 1 : 0;
+    // The permission bits decide, so a folder made read-only counts as such for every user.
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 1 : 0;
 }
 
 int QDC_IsSupportFormat(LPCWSTR path) {
