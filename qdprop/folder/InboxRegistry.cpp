@@ -113,6 +113,14 @@ void UnmarkInbox(LPCWSTR file, LPCWSTR section) {
     }
 }
 
+BOOL IsMarkedInbox(LPCWSTR file, LPCWSTR section) {
+    return ReadInt(file, section, kSetAsInbox, 0) != 0;
+}
+
+BOOL HasInboxSource(LPCWSTR file, LPCWSTR section) {
+    return ReadInt(file, section, kAttachMail, 0) != 0 || ReadInt(file, section, kAttachFolder, 0) != 0;
+}
+
 InboxSettings ReadInboxSettings(LPCWSTR file, LPCWSTR section) {
     InboxSettings s;
     s.bAttachMail = ReadInt(file, section, kAttachMail, 0);

@@ -30,6 +30,10 @@ CString GetInboxSection(LPCWSTR file, int index);
 void MarkInbox(LPCWSTR file, LPCWSTR section);
 // "SetAsInbox" "0" and every setting cleared; the section and its entry stay.
 void UnmarkInbox(LPCWSTR file, LPCWSTR section);
+// "SetAsInbox" of the section, 0 when absent.
+BOOL IsMarkedInbox(LPCWSTR file, LPCWSTR section);
+// TRUE when "AttachMail" or "AttachFolder" of the section is set: the inbox has a source.
+BOOL HasInboxSource(LPCWSTR file, LPCWSTR section);
 // The three flags and the two folder texts; the identifiers stay empty.
 InboxSettings ReadInboxSettings(LPCWSTR file, LPCWSTR section);
 // Stores the settings; "TimeFrom" becomes `now` when the e-mail option is on. Keys of a switched
