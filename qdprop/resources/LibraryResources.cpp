@@ -4,7 +4,8 @@
 
 namespace {
 
-const DialogTemplate* const kDialogs[] = {&kFileContentTemplate};
+const DialogTemplate* const kDialogs[] = {&kFileContentTemplate, &kFileInfoTemplate,
+                                          &kGlossaryTemplate};
 const StringResource kStrings[] = {{IDS_SHEET_CAPTION, L"File Property"}};
 const ResourceTable kTable = {kDialogs, kStrings};
 

@@ -4,8 +4,12 @@
 #include "platform/afx/Resources.h"
 
 constexpr int IDD_FILE_CONTENT = 1033;
+constexpr int IDD_FILE_INFO = 1013;
+constexpr int IDD_GLOSSARY = 1054;
 
 extern const DialogTemplate kFileContentTemplate;
+extern const DialogTemplate kFileInfoTemplate;
+extern const DialogTemplate kGlossaryTemplate;
 
 // String table entry 1: the sheet's caption.
 constexpr UINT IDS_SHEET_CAPTION = 1;
