@@ -1,6 +1,7 @@
 #include "WindowOperator.h"
 
 #include "PropertySheet.h"
+#include "platform/win32/DriveNamespace.h"
 
 namespace {
 
@@ -141,4 +142,12 @@ void WindowOperator::Answer(const std::string& button) {
         throw OperatorError("the message box has no " + button + " button");
     }
     Click(id);
+}
+
+void WindowOperator::Choose(const std::string& pathOrCancel) {
+    const std::wstring path = win32::Widen(pathOrCancel);
+    const LPARAM choice = pathOrCancel == "cancel" ? 0 : reinterpret_cast<LPARAM>(path.c_str());
+    if (SendMessageW(m_top, WM_AGENT_CHOOSE, 0, choice) != TRUE) {
+        throw OperatorError("no file or folder chooser is showing");
+    }
 }

@@ -9,6 +9,10 @@
 
 #include "WindowModel.h"
 
+// Sent by Choose to the chooser on top (a file dialog, a folder or mail-folder chooser), with
+// lParam the chosen path (LPCWSTR) or 0 for cancel; a chooser answers TRUE when it took it.
+constexpr UINT WM_AGENT_CHOOSE = WM_USER + 0x7A00;
+
 class OperatorError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -30,6 +34,8 @@ public:
     void PressEnter();
     // Answers the message box on top with "ok", "cancel", "yes" or "no".
     void Answer(const std::string& button);
+    // Chooses a path in the chooser on top, or cancels it for "cancel".
+    void Choose(const std::string& pathOrCancel);
 
     std::wstring Text(int id) const { return WindowText(Control(id)); }
     bool IsChecked(int id) const { return Control(id)->check == BST_CHECKED; }

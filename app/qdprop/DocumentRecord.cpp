@@ -1,0 +1,125 @@
+#include "DocumentRecord.h"
+
+#include <cwctype>
+#include <filesystem>
+
+#include "platform/win32/DriveNamespace.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/TimeApi.h"
+#include "siblings/hostkit/Hostkit.h"
+
+namespace {
+
+struct TypeRow {
+    const wchar_t* extension;
+    int kind;
+    const wchar_t* type;
+};
+
+constexpr TypeRow kTypes[] = {
+    {L"jpg", kKindPicture, L"JPEG Image"},   {L"jpeg", kKindPicture, L"JPEG Image"},
+    {L"jpe", kKindPicture, L"JPEG Image"},   {L"tif", kKindPicture, L"TIFF Image"},
+    {L"tiff", kKindPicture, L"TIFF Image"},  {L"png", kKindPicture, L"PNG Image"},
+    {L"bmp", kKindPicture, L"Bitmap Image"}, {L"gif", kKindPicture, L"GIF Image"},
+    {L"webp", kKindPicture, L"WebP Image"},  {L"heic", kKindPicture, L"HEIF Image"},
+    {L"heif", kKindPicture, L"HEIF Image"},  {L"wav", kKindSound, L"Wave Sound"},
+    {L"mp3", kKindSound, L"MP3 Sound"},      {L"ogg", kKindSound, L"Ogg Sound"},
+    {L"flac", kKindSound, L"FLAC Sound"},    {L"pdf", kKindDocument, L"PDF Document"},
+    {L"txt", kKindDocument, L"Text Document"}, {L"doc", kKindDocument, L"Word Document"},
+    {L"docx", kKindDocument, L"Word Document"}, {L"xls", kKindDocument, L"Spreadsheet"},
+    {L"xlsx", kKindDocument, L"Spreadsheet"},
+};
+
+std::wstring Lower(std::wstring s) {
+    for (wchar_t& c : s) {
+        c = static_cast<wchar_t>(std::towlower(c));
+    }
+    return s;
+}
+
+std::wstring Upper(std::wstring s) {
+    for (wchar_t& c : s) {
+        c = static_cast<wchar_t>(std::towupper(c));
+    }
+    return s;
+}
+
+void SetDate(const FILETIME& utc, CString& year, CString& month, CString& day) {
+    FILETIME local;
+    SYSTEMTIME fields;
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &fields)) {
+        return;
+    }
+    year.Format(L"%d", fields.wYear);
+    month.Format(L"%d", fields.wMonth);
+    day.Format(L"%d", fields.wDay);
+}
+
+// Dates from the file when it can be found.
+bool DateFromFile(const std::wstring& path, FilePropRecord& record) {
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(path.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FindClose(find);
+    SetDate(found.ftCreationTime, record.strYear, record.strMonth, record.strDay);
+    SetDate(found.ftLastWriteTime, record.strModYear, record.strModMonth, record.strModDay);
+    return true;
+}
+
+}  // namespace
+
+std::wstring DrivePathOf(const std::string& argument) {
+    const std::wstring wide = win32::Widen(argument);
+    if (wide.size() >= 2 && wide[1] == L':' && std::iswalpha(wide[0])) {
+        return wide;
+    }
+    if (QDC_IsFileInServer(wide.c_str()) != 0) {
+        return wide;
+    }
+    std::error_code ec;
+    std::wstring linux = win32::Widen(std::filesystem::absolute(argument, ec).lexically_normal().string());
+    for (wchar_t& c : linux) {
+        if (c == L'/') {
+            c = L'\\';
+        }
+    }
+    return L"Z:" + linux;
+}
+
+bool FillDocumentRecord(const std::wstring& drivePath, FilePropRecord& record, std::string* error) {
+    const bool server = QDC_IsFileInServer(drivePath.c_str()) != 0;
+    const size_t cut = drivePath.find_last_of(server ? L"/" : L"\\/");
+    const std::wstring name = cut == std::wstring::npos ? drivePath : drivePath.substr(cut + 1);
+    if (name.empty()) {
+        *error = "not a document path: " + win32::Narrow(drivePath);
+        return false;
+    }
+    record.strName = name;
+    // A server folder goes without its final "/"; a local folder keeps its final backslash.
+    record.strFolder = cut == std::wstring::npos ? L"" : drivePath.substr(0, server ? cut : cut + 1);
+
+    const size_t dot = name.find_last_of(L'.');
+    const std::wstring extension = dot == std::wstring::npos ? L"" : Lower(name.substr(dot + 1));
+    record.nKind = kKindDocument;
+    record.strImageType = extension.empty() ? L"File" : Upper(extension) + L" File";
+    for (const TypeRow& row : kTypes) {
+        if (extension == row.extension) {
+            record.nKind = row.kind;
+            record.strImageType = row.type;
+        }
+    }
+
+    if (server) {
+        wchar_t local[kQdcBufferSize] = {};
+        QDC_ServerFileNameToLocalFileName(drivePath.c_str(), local, 0);
+        DateFromFile(local, record);
+        return true;
+    }
+    if (!DateFromFile(drivePath, record)) {
+        *error = "no such file: " + win32::Narrow(drivePath);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+// The host tool's automation language: one action per line on the window on top; a line whose
+// first non-blank character is "#" is a comment.
+//   click ID | type ID TEXT | select ID INDEX | page INDEX | key enter | dump | dump all
+//   answer ok|cancel|yes|no | choose PATH | choose cancel | expect ID TEXT
+// TEXT is the rest of the line, unquoted. A script is checked whole before anything runs.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "platform/afx/StepAgent.h"
+
+struct ScriptAction {
+    int line = 0;
+    std::string verb;  // click, type, select, page, key, dump, answer, choose, expect
+    int id = 0;        // control id, page or item index
+    std::string text;  // the text of type/expect, the answer, the chosen path, "all" for dump
+};
+
+// Parses the script; throws std::invalid_argument naming the line for a malformed action.
+std::vector<ScriptAction> ParseScript(std::istream& in);
+
+// Turns the actions into agent steps; dump output goes to `out`. A failed expectation throws
+// OperatorError with `expectFailed` set, so the caller can tell it from bad input.
+void AddScriptSteps(const std::vector<ScriptAction>& actions, CStepAgent& agent,
+                    std::function<void(const std::string&)> out, bool* expectFailed);
