@@ -1,6 +1,7 @@
 #include "FilePropSheet.h"
 
 #include "PageFileContent.h"
+#include "PageFileInfo.h"
 #include "qdprop/host/RecordPaths.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
@@ -28,18 +29,27 @@ CFilePropSheet::CFilePropSheet(FilePropRecord* pRecord, BOOL bAllowMemoEdit, CWn
         case kKindPicture:
         case kKindDocument:
             m_psh.pszCaption = g_szSheetTitle;
+            m_pPageInfo = new CPageFileInfo(pRecord, m_bAllowMemoEdit);
             m_pPageContent = new CPageFileContent(pRecord);
+            if (!m_bInServer) {
+                AddPage(m_pPageInfo);
+            }
             AddPage(m_pPageContent);
             break;
         case kKindSound:
             m_psh.pszCaption = g_szSheetTitle;
+            m_pPageInfo = new CPageFileInfo(pRecord, m_bAllowMemoEdit);
+            AddPage(m_pPageInfo);
             break;
         default:
             break;  // no page; the title stays the caption resource
     }
 }
 
-CFilePropSheet::~CFilePropSheet() { delete m_pPageContent; }
+CFilePropSheet::~CFilePropSheet() {
+    delete m_pPageInfo;
+    delete m_pPageContent;
+}
 
 void CFilePropSheet::OnHelpButton() {}
 
@@ -88,7 +98,9 @@ void CFilePropSheet::NameTabs() {
     for (int i = 0; i < GetPageCount(); ++i) {
         const CPropertyPage* page = GetPage(i);
         const wchar_t* key = nullptr;
-        if (page == m_pPageContent) {
+        if (page == m_pPageInfo) {
+            key = L"IDS_FILEINFO";
+        } else if (page == m_pPageContent) {
             key = L"IDS_FILECONTENTTITLE";
         }
         if (key == nullptr) {

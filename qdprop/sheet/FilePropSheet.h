@@ -7,6 +7,7 @@
 #include "qdprop/host/FilePropRecord.h"
 
 class CPageFileContent;
+class CPageFileInfo;
 
 // The sheet's localized title; the sheet's title pointer points here, so it outlives the sheet.
 extern wchar_t g_szSheetTitle[520];
@@ -30,5 +31,6 @@ private:
     BOOL m_bAllowMemoEdit;
     BOOL m_bInServer = FALSE;
     FilePropRecord* m_pRecord;
+    CPageFileInfo* m_pPageInfo = nullptr;  // kinds 0 and 1 add it only off the server
     CPageFileContent* m_pPageContent = nullptr;
 };
