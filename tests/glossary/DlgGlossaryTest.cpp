@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ProfileSandbox.h"
+#include "support/TestProfile.h"
 #include "platform/afx/StepAgent.h"
-#include "platform/win32/DriveNamespace.h"
-#include "platform/win32/Profile.h"
 
 namespace {
 
@@ -37,7 +35,7 @@ protected:
         *result = dialog.GetGlossary();
         return answer;
     }
-    ProfileSandbox m_profile;
+    TestProfile m_profile;
 };
 
 TEST_F(DlgGlossaryTest, OpensWithTheEntriesAndHandsThemBackUnchanged) {
@@ -158,9 +156,7 @@ TEST_F(DlgGlossaryTest, DuplicateIgnoringCaseIsRefusedWithTheMessage) {
 }
 
 TEST_F(DlgGlossaryTest, DuplicateMessageHasItsEnglishTextWithoutTheKey) {
-    const std::wstring strings = win32::Widen(m_profile.Folder() + "/strings/en.ini");
-    ASSERT_TRUE(WritePrivateProfileStringW(L"QDProp", L"IDS_ERR_ALREADYEXIST", nullptr,
-                                           strings.c_str()));
+    m_profile.SetString(L"QDProp", L"IDS_ERR_ALREADYEXIST", nullptr);
     CStepAgent agent;
     agent.Then([](WindowOperator& op) { op.Type(kName, L"a"); })
         .Then([](WindowOperator& op) { op.Click(kAdd); })
