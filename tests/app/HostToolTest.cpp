@@ -68,7 +68,7 @@ TEST_F(HostToolTest, ExportsOnlyTheEntryPoints) {
 TEST_F(HostToolTest, DumpsEveryPageAndCancelsWithoutAScript) {
     const ToolRun run = Qdprop("file 'C:\\Docs\\report.pdf'");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("sheet \"File Property\"\ntabs \"File Content\"\npage 0\n"),
+    EXPECT_NE(run.out.find("sheet \"File Property\"\ntabs \"Information\" \"File Content\"\npage 0\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("1039 Edit \"C:\\\\Docs\\\\report.pdf\""), std::string::npos);
@@ -81,6 +81,7 @@ TEST_F(HostToolTest, ScriptJsonAndRecordFile) {
     const std::string script = Script("ok.txt",
                                       "# look, check, confirm\n"
                                       "dump\n"
+                                      "page 1\n"
                                       "expect 1040 Scanned Contract\n"
                                       "click 1\n");
     m_dir.Write("record.json", R"({"strImageType": "Scanned Contract", "strAuthor": "Ann^Bob"})");
@@ -103,7 +104,7 @@ TEST_F(HostToolTest, LinuxPathsBecomeZDrivePaths) {
     m_dir.Write("plain.txt", "x");
     std::string drivePath = "Z:" + m_dir.Path("plain.txt");
     std::replace(drivePath.begin(), drivePath.end(), '/', '\\');
-    const std::string script = Script("s", "expect 1039 " + drivePath + "\nclick 2\n");
+    const std::string script = Script("s", "page 1\nexpect 1039 " + drivePath + "\nclick 2\n");
     const ToolRun run = Qdprop("file --script '" + script + "' '" + m_dir.Path("plain.txt") + "'");
     EXPECT_EQ(run.status, 0) << run.out;
 }
@@ -133,7 +134,7 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
          "' 'C:\\Docs\\report.pdf'", 2, "no field strNope"},
         {"malformed JSON", "file --record '" + m_dir.Path("broken.json") + "' 'C:\\Docs\\report.pdf'",
          2, "parse error"},
-        {"failed expectation", "file --script '" + Script("d", "expect 1040 Nothing\n") +
+        {"failed expectation", "file --script '" + Script("d", "page 1\nexpect 1040 Nothing\n") +
          "' 'C:\\Docs\\report.pdf'", 1, "shows \"PDF Document\", not \"Nothing\""},
         {"script ends with the sheet open", "file --script '" + Script("e", "dump\n") +
          "' 'C:\\Docs\\report.pdf'", 3, "while a window was open"},
