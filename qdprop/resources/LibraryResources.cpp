@@ -4,8 +4,12 @@
 
 namespace {
 
-const DialogTemplate* const kDialogs[] = {&kFileContentTemplate, &kFileInfoTemplate,
-                                          &kGlossaryTemplate};
+const DialogTemplate* const kDialogs[] = {
+    &kFileContentTemplate,
+    &kExifTemplate,
+    &kFileInfoTemplate,
+    &kGlossaryTemplate,
+};
 const StringResource kStrings[] = {{IDS_SHEET_CAPTION, L"File Property"}};
 const ResourceTable kTable = {kDialogs, kStrings};
 

@@ -4,10 +4,12 @@
 #include "platform/afx/Resources.h"
 
 constexpr int IDD_FILE_CONTENT = 1033;
+constexpr int IDD_EXIF = 1049;
 constexpr int IDD_FILE_INFO = 1013;
 constexpr int IDD_GLOSSARY = 1054;
 
 extern const DialogTemplate kFileContentTemplate;
+extern const DialogTemplate kExifTemplate;
 extern const DialogTemplate kFileInfoTemplate;
 extern const DialogTemplate kGlossaryTemplate;
 

@@ -2,6 +2,8 @@
 
 #include "PageFileContent.h"
 #include "PageFileInfo.h"
+#include "qdprop/exif/Exif.h"
+#include "qdprop/exif/PageExif.h"
 #include "qdprop/host/RecordPaths.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
@@ -35,6 +37,10 @@ CFilePropSheet::CFilePropSheet(FilePropRecord* pRecord, BOOL bAllowMemoEdit, CWn
                 AddPage(m_pPageInfo);
             }
             AddPage(m_pPageContent);
+            if (pRecord->nKind == kKindPicture && CExif().IsExifFile(localPath)) {
+                m_pPageExif = new CPageExif(localPath);
+                AddPage(m_pPageExif);
+            }
             break;
         case kKindSound:
             m_psh.pszCaption = g_szSheetTitle;
@@ -49,6 +55,7 @@ CFilePropSheet::CFilePropSheet(FilePropRecord* pRecord, BOOL bAllowMemoEdit, CWn
 CFilePropSheet::~CFilePropSheet() {
     delete m_pPageInfo;
     delete m_pPageContent;
+    delete m_pPageExif;
 }
 
 void CFilePropSheet::OnHelpButton() {}
@@ -102,6 +109,8 @@ void CFilePropSheet::NameTabs() {
             key = L"IDS_FILEINFO";
         } else if (page == m_pPageContent) {
             key = L"IDS_FILECONTENTTITLE";
+        } else if (page == m_pPageExif) {
+            key = L"ISD_EXIF";
         }
         if (key == nullptr) {
             continue;

@@ -8,6 +8,7 @@
 
 class CPageFileContent;
 class CPageFileInfo;
+class CPageExif;
 
 // The sheet's localized title; the sheet's title pointer points here, so it outlives the sheet.
 extern wchar_t g_szSheetTitle[520];
@@ -33,4 +34,5 @@ private:
     FilePropRecord* m_pRecord;
     CPageFileInfo* m_pPageInfo = nullptr;  // kinds 0 and 1 add it only off the server
     CPageFileContent* m_pPageContent = nullptr;
+    CPageExif* m_pPageExif = nullptr;
 };

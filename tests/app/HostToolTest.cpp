@@ -148,6 +148,30 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
     }
 }
 
+TEST_F(HostToolTest, ExifReportAsThePageShowsIt) {
+    const std::string data = QDPROP_TEST_DATA "/exif/";
+    for (const char* sample : {"camera-intel.jpg", "camera-motorola.tif"}) {
+        SCOPED_TRACE(sample);
+        const ToolRun run = Qdprop(std::string("exif '") + data + sample + "'");
+        EXPECT_EQ(run.status, 0);
+        std::ifstream expected(data + sample + ".expected", std::ios::binary);
+        EXPECT_EQ(run.out, std::string(std::istreambuf_iterator<char>(expected), {}));
+    }
+    const ToolRun none = Qdprop("exif 'C:\\Docs\\report.pdf'");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(Qdprop("exif 'C:\\Docs\\missing.jpg'").status, 2);
+
+    // The same picture in the sheet gets its EXIF page.
+    m_dir.Write("profile/drive_c/Pics/cam.jpg", "");
+    const ToolRun copy = Shell("cp '" + data + "camera-intel.jpg' '" + m_profile +
+                               "/drive_c/Pics/cam.jpg'");
+    ASSERT_EQ(copy.status, 0);
+    const ToolRun sheet = Qdprop("file 'C:\\Pics\\cam.jpg'");
+    EXPECT_NE(sheet.out.find("tabs \"Information\" \"File Content\" \"EXIF\""), std::string::npos) << sheet.out;
+    EXPECT_NE(sheet.out.find("1050 Edit \"Exif Version = 2.20 (R98)\\r\\n"), std::string::npos);
+}
+
 TEST_F(HostToolTest, ProfileListsItsFiles) {
     const ToolRun run = Qdprop("profile");
     ASSERT_EQ(run.status, 0);
