@@ -1,15 +1,23 @@
 #include "PageFileInfo.h"
 
+#include <cwchar>
+
 #include "FileInfoText.h"
 #include "platform/afx/DataExchange.h"
 #include "platform/afx/Exception.h"
 #include "platform/afx/File.h"
+#include "platform/afx/FileDialog.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win32/AviFile.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/Mci.h"
+#include "platform/win32/Profile.h"
+#include "platform/win32/ShellFolders.h"
 #include "qdprop/glossary/DlgGlossary.h"
 #include "qdprop/host/RecordPaths.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
+#include "siblings/voice/Voice.h"
 
 namespace {
 
@@ -38,6 +46,9 @@ constexpr int IDC_VOICE_INFO = 1050;
 
 constexpr const wchar_t* kSection = L"QDProp";
 constexpr const wchar_t* kWorkingCopyName = L"\\QDPropTemp.wav";
+constexpr const wchar_t* kWaveSection = L"WaveFilePath";
+constexpr const wchar_t* kWaveKey = L"Path";
+constexpr const wchar_t* kWaveFilter = L"WAV Files (*.wav)|*.wav||";
 
 // The page's labels in the order they are set; one buffer serves them all.
 struct Label {
@@ -70,7 +81,10 @@ BEGIN_MESSAGE_MAP(CPageFileInfo, CPropertyPage)
     ON_BN_CLICKED(IDC_AUTHOR_GLOSSARY, &CPageFileInfo::OnAuthorGlossary)
     ON_BN_CLICKED(IDC_KEYWORDS_GLOSSARY, &CPageFileInfo::OnKeywordsGlossary)
     ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_ADD_VOICE, &CPageFileInfo::OnAddVoice)
     ON_BN_CLICKED(IDC_DELETE_VOICE, &CPageFileInfo::OnDeleteVoice)
+    ON_BN_CLICKED(IDC_PLAY_VOICE, &CPageFileInfo::OnPlayVoice)
+    ON_BN_CLICKED(IDC_RECORD_VOICE, &CPageFileInfo::OnRecordVoice)
     ON_BN_CLICKED(IDC_READONLY, &CPageFileInfo::OnReadOnlyClicked)
 END_MESSAGE_MAP()
 
@@ -355,9 +369,150 @@ void CPageFileInfo::SetUpVoiceGroup() {
             for (CButton* button : {&m_btnAdd, &m_btnDelete, &m_btnPlay, &m_btnRecord}) {
                 button->ShowWindow(SW_HIDE);
             }
+            ShowAudioInfo();
             break;
         default:
             break;
+    }
+}
+
+void CPageFileInfo::ShowAudioInfo() {
+    AVIFileInit();
+    PCMWAVEFORMAT format;
+    bool found = false;
+    PAVIFILE file = nullptr;
+    if (AVIFileOpenW(&file, m_strLocalPath, OF_READ | OF_SHARE_DENY_WRITE, nullptr) == AVIERR_OK) {
+        AVIFILEINFOW fileInfo;
+        if (AVIFileInfoW(file, &fileInfo, sizeof fileInfo) == AVIERR_OK) {
+            PAVISTREAM audio = nullptr;
+            for (DWORD i = 0; i < fileInfo.dwStreams && audio == nullptr; ++i) {
+                PAVISTREAM stream = nullptr;
+                AVISTREAMINFOW streamInfo;
+                if (AVIFileGetStream(file, &stream, streamtypeAUDIO, static_cast<LONG>(i)) !=
+                        AVIERR_OK ||
+                    AVIStreamInfoW(stream, &streamInfo, sizeof streamInfo) != AVIERR_OK) {
+                    AVIStreamRelease(stream);
+                    break;
+                }
+                if (streamInfo.fccType == streamtypeAUDIO) {
+                    audio = stream;
+                } else {
+                    AVIStreamRelease(stream);
+                }
+            }
+            LONG size = 0;
+            // A format block shorter than the record lacks fields the line needs.
+            if (audio != nullptr && AVIStreamReadFormat(audio, 0, nullptr, &size) == AVIERR_OK &&
+                size >= static_cast<LONG>(sizeof format)) {
+                size = sizeof format;
+                found = AVIStreamReadFormat(audio, 0, &format, &size) == AVIERR_OK &&
+                        size == static_cast<LONG>(sizeof format);
+            }
+            AVIStreamRelease(audio);
+        }
+        AVIFileRelease(file);
+    }
+    AVIFileExit();
+    if (!found) {
+        return;
+    }
+    const CString text = AudioFormatText(format.nChannels, static_cast<int>(format.nSamplesPerSec),
+                                         format.wBitsPerSample, LoadText(L"IDS_FILEINFO_AUDIO_MONO"),
+                                         LoadText(L"IDS_FILEINFO_AUDIO_STEREO"),
+                                         LoadText(L"IDS_FILEINFO_AUDIO_BIT"));
+    if (CWnd* info = GetDlgItem(IDC_VOICE_INFO); info != nullptr) {
+        info->SetWindowText(text);
+    }
+}
+
+void CPageFileInfo::OnAddVoice() {
+    wchar_t settings[kQdcBufferSize] = {};
+    QDC_GetQDINIFileNameEx(kQdcVoiceSettingsFile, settings);
+    wchar_t lastPath[kQdcBufferSize] = {};
+    if (settings[0] != 0) {
+        GetPrivateProfileStringW(kWaveSection, kWaveKey, L"", lastPath, kQdcBufferSize, settings);
+    }
+    wchar_t name[kQdcBufferSize] = {};
+    wchar_t folder[kQdcBufferSize] = {};
+    QDC_GetNoPathName(lastPath, name);
+    QDC_GetPathName(lastPath, folder);
+    if (name[0] == 0) {
+        wchar_t documents[MAX_PATH] = {};
+        if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT,
+                                       documents))) {
+            std::wcscpy(folder, documents);
+        }
+    }
+    CFileDialog dialog(TRUE, nullptr, name, OFN_HIDEREADONLY, kWaveFilter, nullptr);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    const CString chosen = dialog.GetPathName();
+    if (QDC_IsFileExist(chosen, 0) == 0) {
+        wchar_t message[kQdcBufferSize] = {};
+        QDC_LoadStringFromFile(message, kSection, L"IDS_WAVNOTEXIST", 0);
+        QDC_QDAfxMessageBox(message, 0, 0, 0);
+        return;
+    }
+    // Without a folder for working files there is no working copy to make.
+    if (m_strTempFolder.IsEmpty()) {
+        return;
+    }
+    m_strVoicePath = WorkingCopy();
+    ::CopyFileW(chosen, m_strVoicePath, FALSE);
+    if (settings[0] != 0) {
+        WritePrivateProfileStringW(kWaveSection, kWaveKey, chosen, settings);
+    }
+    m_btnPlay.EnableWindow(TRUE);
+    m_btnDelete.EnableWindow(TRUE);
+    m_bVoiceChanged = TRUE;
+}
+
+void CPageFileInfo::OnRecordVoice() {
+    const auto showError = [](MCIERROR error) {
+        wchar_t text[kQdcBufferSize] = {};
+        mciGetErrorStringW(error, text, kQdcBufferSize);
+        QDC_QDAfxMessageBox(text, 0, 0, 0);
+    };
+    MCIDEVICEID device = 0;
+    MCI_OPEN_PARMSW open;
+    open.lpstrDeviceType = L"waveaudio";
+    open.lpstrElementName = L"";
+    if (const MCIERROR error =
+            mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
+                            reinterpret_cast<DWORD_PTR>(&open));
+        error != 0) {
+        showError(error);
+    } else {
+        device = open.wDeviceID;
+    }
+    MCI_RECORD_PARMS record;
+    record.dwCallback = reinterpret_cast<DWORD_PTR>(m_hWnd);
+    const MCIERROR recordError =
+        mciSendCommandW(device, MCI_RECORD, 0, reinterpret_cast<DWORD_PTR>(&record));
+    if (recordError != 0) {
+        showError(recordError);
+    }
+    if (device != 0) {
+        MCI_GENERIC_PARMS generic;
+        mciSendCommandW(device, MCI_STOP, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&generic));
+        mciSendCommandW(device, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&generic));
+    }
+    if (recordError != 0 || m_strTempFolder.IsEmpty()) {
+        return;
+    }
+    m_strVoicePath = WorkingCopy();
+    if (QDVoiceRecord(m_strVoicePath) != 0) {
+        m_bVoiceChanged = TRUE;
+        m_btnPlay.EnableWindow(TRUE);
+        m_btnDelete.EnableWindow(TRUE);
+    }
+}
+
+void CPageFileInfo::OnPlayVoice() {
+    if (QDC_IsFileExist(m_strVoicePath, 0) != 0) {
+        QDVoicePlay(m_strVoicePath);
     }
 }
 
