@@ -14,6 +14,7 @@
 #include "platform/win32/Profile.h"
 #include "platform/win32/ShellFolders.h"
 #include "qdprop/glossary/DlgGlossary.h"
+#include "qdprop/host/LocalizedTexts.h"
 #include "qdprop/host/RecordPaths.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
@@ -51,17 +52,13 @@ constexpr const wchar_t* kWaveKey = L"Path";
 constexpr const wchar_t* kWaveFilter = L"WAV Files (*.wav)|*.wav||";
 
 // The page's labels in the order they are set; one buffer serves them all.
-struct Label {
-    int id;
-    const wchar_t* key;
-};
-constexpr Label kLabels[] = {
-    {IDC_TITLE_LABEL, L"IDS_TITLE"},       {IDC_AUTHOR_LABEL, L"IDS_AUTHOR"},
-    {IDC_KEYWORDS_LABEL, L"IDS_KEYWORDS"}, {IDC_DATE_LABEL, L"IDS_CREATEDATE"},
-    {IDC_MEMO_LABEL, L"IDS_MEMO"},         {IDC_ADD_VOICE, L"IDS_ADD"},
-    {IDC_RECORD_VOICE, L"IDS_RECORD"},     {IDC_PLAY_VOICE, L"IDS_PLAY"},
-    {IDC_DELETE_VOICE, L"IDS_DELETE"},     {IDC_READONLY_LABEL, L"IDS_READONLY"},
-    {IDC_CATEGORY_LABEL, L"ID_CATEGORYTYPE"},
+constexpr LocalizedText kLabels[] = {
+    {L"IDS_TITLE", IDC_TITLE_LABEL},       {L"IDS_AUTHOR", IDC_AUTHOR_LABEL},
+    {L"IDS_KEYWORDS", IDC_KEYWORDS_LABEL}, {L"IDS_CREATEDATE", IDC_DATE_LABEL},
+    {L"IDS_MEMO", IDC_MEMO_LABEL},         {L"IDS_ADD", IDC_ADD_VOICE},
+    {L"IDS_RECORD", IDC_RECORD_VOICE},     {L"IDS_PLAY", IDC_PLAY_VOICE},
+    {L"IDS_DELETE", IDC_DELETE_VOICE},     {L"IDS_READONLY", IDC_READONLY_LABEL},
+    {L"ID_CATEGORYTYPE", IDC_CATEGORY_LABEL},
 };
 
 // The rows that move up into the place of the hidden category row, in this order.
@@ -136,19 +133,11 @@ BOOL CPageFileInfo::OnInitDialog() {
 }
 
 void CPageFileInfo::SetTexts() {
-    wchar_t buffer[kQdcBufferSize] = {};
-    for (const Label& label : kLabels) {
-        QDC_LoadStringFromFile(buffer, kSection, label.key, 0);
-        CWnd* control = GetDlgItem(label.id);
-        if (control == nullptr) {
-            continue;
-        }
-        control->SetWindowText(buffer);
-        if (label.id == IDC_READONLY_LABEL) {
-            // The label's text moves onto the check box itself.
-            control->ShowWindow(SW_HIDE);
-            m_chkReadOnly.SetWindowText(buffer);
-        }
+    LoadLocalizedTexts(*this, kLabels);
+    // The read-only label's text moves onto the check box itself.
+    if (CWnd* label = GetDlgItem(IDC_READONLY_LABEL); label != nullptr) {
+        m_chkReadOnly.SetWindowText(label->GetWindowText());
+        label->ShowWindow(SW_HIDE);
     }
     if (CWnd* category = GetDlgItem(IDC_CATEGORY); category != nullptr) {
         category->SetWindowText(m_pRecord->strCategoryType);
