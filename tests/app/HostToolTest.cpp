@@ -181,4 +181,60 @@ TEST_F(HostToolTest, ProfileListsItsFiles) {
               std::string::npos);
 }
 
+TEST_F(HostToolTest, InformationPageWithGlossaryReadOnlyAndVoiceMemo) {
+    // A WAV file of 8 silent mono frames stands for the microphone; played sound goes to a file.
+    std::string wav = "RIFF";
+    const auto le = [&wav](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) {
+            wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    };
+    le(36 + 16, 4);
+    wav += "WAVEfmt ";
+    le(16, 4), le(1, 2), le(1, 2), le(8000, 4), le(16000, 4), le(2, 2), le(16, 2);
+    wav += "data";
+    le(16, 4);
+    wav += std::string(16, '\0');
+    m_dir.Write("profile/mic.wav", wav);
+    ASSERT_EQ(Shell("sed -i 's|^VoiceCaptureSource =.*|VoiceCaptureSource = mic.wav|; "
+                    "s|^VoicePlaybackSink =.*|VoicePlaybackSink = speaker.wav|' '" +
+                    m_profile + "/host.ini'")
+                  .status,
+              0);
+    const std::string script = Script("info.txt",
+                                      "click 1032\n"
+                                      "type 1059 red^green\n"
+                                      "click 1056\n"
+                                      "click 1\n"
+                                      "expect 1021 red^green\n"
+                                      "click 1028\n"
+                                      "click 101\n"
+                                      "click 101\n"
+                                      "click 1\n"
+                                      "click 1027\n"
+                                      "click 1030\n"
+                                      "click 1\n");
+    const std::string json = m_dir.Path("info.json");
+    const ToolRun run =
+        Qdprop("file --json '" + json + "' --script '" + script + "' 'C:\\Docs\\report.pdf'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(json);
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["result"], 1);
+    EXPECT_EQ(report["record"]["strKeywords"], "red^green");
+    ASSERT_EQ(report["messages"].size(), 1u);
+    EXPECT_EQ(report["messages"][0]["message"], 6029);
+    EXPECT_EQ(report["messages"][0]["wParam"], 1);
+    EXPECT_TRUE(report["shown"].empty());
+    // The recording went to the memo folder on OK, and Play wrote what it played.
+    const ToolRun memos = Shell("ls '" + m_profile + "/drive_c/QDProp/Memos' '" + m_profile +
+                                "/drive_c/QDProp/Work'");
+    EXPECT_NE(memos.out.find("report.pdf-"), std::string::npos) << memos.out;
+    EXPECT_EQ(memos.out.find("QDPropTemp.wav"), std::string::npos) << memos.out;
+    EXPECT_TRUE(std::ifstream(m_profile + "/speaker.wav").good());
+    // Read-only is the owner's write permission, gone now.
+    EXPECT_EQ(Shell("stat -c %A '" + m_profile + "/drive_c/Docs/report.pdf' | cut -c3").out,
+              "-\n");
+}
+
 }  // namespace
