@@ -58,8 +58,8 @@ BOOL CFile::GetStatus(LPCTSTR fileName, CFileStatus& status) {
 }
 
 void CFile::SetStatus(LPCTSTR fileName, const CFileStatus& status) {
-    const auto real = fileName != nullptr ? win32::DriveNamespace::Instance().Resolve(fileName)
-                                          : std::nullopt;
+    const auto real =
+        fileName != nullptr ? win32::DriveNamespace::Instance().Resolve(fileName) : std::nullopt;
     if (!real) {
         Throw(CFileException::badPath, fileName);
     }

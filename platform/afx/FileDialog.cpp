@@ -47,10 +47,9 @@ INT_PTR CFileDialog::DoModal() {
     hwnd->templateName = L"FileDialog";
     CreateWindowRecord(WindowClass::Static, hwnd, IDC_FILEDIALOG_FOLDER, m_strInitialDir.Str(),
                        WS_CHILD | WS_VISIBLE, kFolder);
-    HWND name = CreateWindowRecord(WindowClass::Edit, hwnd, IDC_FILEDIALOG_NAME,
-                                   m_strFileName.Str(),
-                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
-                                   kName);
+    HWND name =
+        CreateWindowRecord(WindowClass::Edit, hwnd, IDC_FILEDIALOG_NAME, m_strFileName.Str(),
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kName);
     CreateWindowRecord(WindowClass::Static, hwnd, IDC_FILEDIALOG_TYPE, type.Str(),
                        WS_CHILD | WS_VISIBLE, kType);
     CreateWindowRecord(WindowClass::Button, hwnd, IDOK, m_bOpenFileDialog ? L"&Open" : L"&Save",

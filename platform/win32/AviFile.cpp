@@ -221,8 +221,8 @@ HRESULT AVIFileOpenW(PAVIFILE* file, LPCWSTR path, UINT, void*) {
         return E_INVALIDARG;
     }
     *file = nullptr;
-    const auto real = path != nullptr ? win32::DriveNamespace::Instance().Resolve(path)
-                                      : std::nullopt;
+    const auto real =
+        path != nullptr ? win32::DriveNamespace::Instance().Resolve(path) : std::nullopt;
     if (!real) {
         return AVIERR_FILEOPEN;
     }
@@ -239,7 +239,7 @@ HRESULT AVIFileOpenW(PAVIFILE* file, LPCWSTR path, UINT, void*) {
     // The RIFF size may claim more than the file holds; the file's real size bounds it.
     const uint64_t end = std::min<uint64_t>(in.Size(), kChunkHeader + uint64_t{*riffSize});
     auto handle = std::make_unique<AviFileHandle>();
-    const bool ok = *form == kWave ? ReadWave(in, end, handle.get())
+    const bool ok = *form == kWave  ? ReadWave(in, end, handle.get())
                     : *form == kAvi ? ReadAvi(in, end, handle.get())
                                     : false;
     if (!ok) {

@@ -46,10 +46,10 @@ void SetLoadedText(CWnd* wnd, const wchar_t* key) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgGlossary, CDialog)
-    ON_EN_CHANGE(IDC_NAME, &CDlgGlossary::OnChangeName)
-    ON_BN_CLICKED(IDC_ADD, &CDlgGlossary::OnAdd)
-    ON_BN_CLICKED(IDC_REMOVE, &CDlgGlossary::OnRemove)
-    ON_LBN_SELCHANGE(IDC_NAMES, &CDlgGlossary::OnSelChangeList)
+ON_EN_CHANGE(IDC_NAME, &CDlgGlossary::OnChangeName)
+ON_BN_CLICKED(IDC_ADD, &CDlgGlossary::OnAdd)
+ON_BN_CLICKED(IDC_REMOVE, &CDlgGlossary::OnRemove)
+ON_LBN_SELCHANGE(IDC_NAMES, &CDlgGlossary::OnSelChangeList)
 END_MESSAGE_MAP()
 
 CDlgGlossary::CDlgGlossary(CString strGlossary, BOOL bKeyword, CWnd* pParent)
@@ -117,7 +117,9 @@ void CDlgGlossary::SetAddEnabled(BOOL enable) {
     }
 }
 
-void CDlgGlossary::OnChangeName() { SetAddEnabled(!m_editName.GetWindowText().IsEmpty()); }
+void CDlgGlossary::OnChangeName() {
+    SetAddEnabled(!m_editName.GetWindowText().IsEmpty());
+}
 
 void CDlgGlossary::OnAdd() {
     const CString typed = m_editName.GetWindowText();

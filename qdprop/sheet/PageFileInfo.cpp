@@ -53,11 +53,16 @@ constexpr const wchar_t* kWaveFilter = L"WAV Files (*.wav)|*.wav||";
 
 // The page's labels in the order they are set; one buffer serves them all.
 constexpr LocalizedText kLabels[] = {
-    {L"IDS_TITLE", IDC_TITLE_LABEL},       {L"IDS_AUTHOR", IDC_AUTHOR_LABEL},
-    {L"IDS_KEYWORDS", IDC_KEYWORDS_LABEL}, {L"IDS_CREATEDATE", IDC_DATE_LABEL},
-    {L"IDS_MEMO", IDC_MEMO_LABEL},         {L"IDS_ADD", IDC_ADD_VOICE},
-    {L"IDS_RECORD", IDC_RECORD_VOICE},     {L"IDS_PLAY", IDC_PLAY_VOICE},
-    {L"IDS_DELETE", IDC_DELETE_VOICE},     {L"IDS_READONLY", IDC_READONLY_LABEL},
+    {L"IDS_TITLE", IDC_TITLE_LABEL},
+    {L"IDS_AUTHOR", IDC_AUTHOR_LABEL},
+    {L"IDS_KEYWORDS", IDC_KEYWORDS_LABEL},
+    {L"IDS_CREATEDATE", IDC_DATE_LABEL},
+    {L"IDS_MEMO", IDC_MEMO_LABEL},
+    {L"IDS_ADD", IDC_ADD_VOICE},
+    {L"IDS_RECORD", IDC_RECORD_VOICE},
+    {L"IDS_PLAY", IDC_PLAY_VOICE},
+    {L"IDS_DELETE", IDC_DELETE_VOICE},
+    {L"IDS_READONLY", IDC_READONLY_LABEL},
     {L"ID_CATEGORYTYPE", IDC_CATEGORY_LABEL},
 };
 
@@ -75,14 +80,14 @@ CString LoadText(const wchar_t* key) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPageFileInfo, CPropertyPage)
-    ON_BN_CLICKED(IDC_AUTHOR_GLOSSARY, &CPageFileInfo::OnAuthorGlossary)
-    ON_BN_CLICKED(IDC_KEYWORDS_GLOSSARY, &CPageFileInfo::OnKeywordsGlossary)
-    ON_WM_DESTROY()
-    ON_BN_CLICKED(IDC_ADD_VOICE, &CPageFileInfo::OnAddVoice)
-    ON_BN_CLICKED(IDC_DELETE_VOICE, &CPageFileInfo::OnDeleteVoice)
-    ON_BN_CLICKED(IDC_PLAY_VOICE, &CPageFileInfo::OnPlayVoice)
-    ON_BN_CLICKED(IDC_RECORD_VOICE, &CPageFileInfo::OnRecordVoice)
-    ON_BN_CLICKED(IDC_READONLY, &CPageFileInfo::OnReadOnlyClicked)
+ON_BN_CLICKED(IDC_AUTHOR_GLOSSARY, &CPageFileInfo::OnAuthorGlossary)
+ON_BN_CLICKED(IDC_KEYWORDS_GLOSSARY, &CPageFileInfo::OnKeywordsGlossary)
+ON_WM_DESTROY()
+ON_BN_CLICKED(IDC_ADD_VOICE, &CPageFileInfo::OnAddVoice)
+ON_BN_CLICKED(IDC_DELETE_VOICE, &CPageFileInfo::OnDeleteVoice)
+ON_BN_CLICKED(IDC_PLAY_VOICE, &CPageFileInfo::OnPlayVoice)
+ON_BN_CLICKED(IDC_RECORD_VOICE, &CPageFileInfo::OnRecordVoice)
+ON_BN_CLICKED(IDC_READONLY, &CPageFileInfo::OnReadOnlyClicked)
 END_MESSAGE_MAP()
 
 CPageFileInfo::CPageFileInfo() : CPropertyPage(IDD_FILE_INFO) {}
@@ -123,7 +128,8 @@ BOOL CPageFileInfo::OnInitDialog() {
     ShowDate();
     UpdateData(FALSE);
     CFileStatus status;
-    if (CFile::GetStatus(m_strLocalPath, status) && (status.m_attribute & FILE_ATTRIBUTE_READONLY)) {
+    if (CFile::GetStatus(m_strLocalPath, status) &&
+        (status.m_attribute & FILE_ATTRIBUTE_READONLY)) {
         m_chkReadOnly.SetCheck(BST_CHECKED);
     }
     SetUpEditing();
@@ -188,7 +194,8 @@ void CPageFileInfo::SetUpEditing() {
         wchar_t memo[kQdcBufferSize] = {};
         QDC_GetServerAnnoWavFilePath(m_strServerPath, folder, name, memo);
         m_strVoicePath = memo;
-        m_btnPlay.EnableWindow(QDC_IsServerFileExistInListFile(m_strServerPath, kQdcListVoiceMemo) != 0);
+        m_btnPlay.EnableWindow(
+            QDC_IsServerFileExistInListFile(m_strServerPath, kQdcListVoiceMemo) != 0);
         m_btnDelete.EnableWindow(FALSE);
         return;
     }
@@ -248,9 +255,13 @@ void CPageFileInfo::EditGlossary(CString& field, BOOL bKeyword) {
     UpdateData(FALSE);
 }
 
-void CPageFileInfo::OnAuthorGlossary() { EditGlossary(m_strAuthor, FALSE); }
+void CPageFileInfo::OnAuthorGlossary() {
+    EditGlossary(m_strAuthor, FALSE);
+}
 
-void CPageFileInfo::OnKeywordsGlossary() { EditGlossary(m_strKeywords, TRUE); }
+void CPageFileInfo::OnKeywordsGlossary() {
+    EditGlossary(m_strKeywords, TRUE);
+}
 
 void CPageFileInfo::OnReadOnlyClicked() {
     m_nReadOnlyCheck = m_chkReadOnly.GetCheck();
@@ -271,8 +282,8 @@ void CPageFileInfo::OnOK() {
         if (check != m_nInitialReadOnly) {
             CWinThread* thread = AfxGetThread();
             if (thread != nullptr && thread->m_pMainWnd != nullptr) {
-                thread->m_pMainWnd->SendMessage(WM_QD_READONLY_CHANGED,
-                                                static_cast<WPARAM>(check), 0);
+                thread->m_pMainWnd->SendMessage(WM_QD_READONLY_CHANGED, static_cast<WPARAM>(check),
+                                                0);
             }
         }
     }
@@ -322,7 +333,9 @@ CString CPageFileInfo::MemoTarget() const {
     return CString(buffer);
 }
 
-CString CPageFileInfo::WorkingCopy() const { return m_strTempFolder + kWorkingCopyName; }
+CString CPageFileInfo::WorkingCopy() const {
+    return m_strTempFolder + kWorkingCopyName;
+}
 
 void CPageFileInfo::SetUpVoiceGroup() {
     if (QDC_IsSupportVoiceMemo() == 0) {
@@ -405,10 +418,10 @@ void CPageFileInfo::ShowAudioInfo() {
     if (!found) {
         return;
     }
-    const CString text = AudioFormatText(format.nChannels, static_cast<int>(format.nSamplesPerSec),
-                                         format.wBitsPerSample, LoadText(L"IDS_FILEINFO_AUDIO_MONO"),
-                                         LoadText(L"IDS_FILEINFO_AUDIO_STEREO"),
-                                         LoadText(L"IDS_FILEINFO_AUDIO_BIT"));
+    const CString text = AudioFormatText(
+        format.nChannels, static_cast<int>(format.nSamplesPerSec), format.wBitsPerSample,
+        LoadText(L"IDS_FILEINFO_AUDIO_MONO"), LoadText(L"IDS_FILEINFO_AUDIO_STEREO"),
+        LoadText(L"IDS_FILEINFO_AUDIO_BIT"));
     if (CWnd* info = GetDlgItem(IDC_VOICE_INFO); info != nullptr) {
         info->SetWindowText(text);
     }
@@ -468,9 +481,8 @@ void CPageFileInfo::OnRecordVoice() {
     MCI_OPEN_PARMSW open;
     open.lpstrDeviceType = L"waveaudio";
     open.lpstrElementName = L"";
-    if (const MCIERROR error =
-            mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
-                            reinterpret_cast<DWORD_PTR>(&open));
+    if (const MCIERROR error = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT,
+                                               reinterpret_cast<DWORD_PTR>(&open));
         error != 0) {
         showError(error);
     } else {

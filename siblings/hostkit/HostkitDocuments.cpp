@@ -27,7 +27,9 @@ int Fill(LPWSTR buffer, const std::wstring& text) {
     return static_cast<int>(text.size());
 }
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
 std::wstring Lower(std::wstring s) {
     for (wchar_t& c : s) {
@@ -57,7 +59,9 @@ uint64_t StableHash(const std::wstring& s) {
     return h;
 }
 
-size_t LastSeparator(const std::wstring& path) { return path.find_last_of(L"\\/"); }
+size_t LastSeparator(const std::wstring& path) {
+    return path.find_last_of(L"\\/");
+}
 
 std::wstring FileNameOf(const std::wstring& path) {
     const size_t sep = LastSeparator(path);
@@ -98,7 +102,7 @@ std::wstring Trim(const std::wstring& s) {
 
 int HostFlag(const wchar_t* key) {
     return std::wcstol(HostProfile::Current().Value(L"Host", key).c_str(), nullptr, 10) != 0 ? 1
-                                                                                            : 0;
+                                                                                             : 0;
 }
 
 }  // namespace
@@ -131,9 +135,13 @@ int QDC_IsPathWriteable(LPCWSTR path) {
     return access(real->c_str(), W_OK) == 0 ? 1 : 0;
 }
 
-int QDC_IsSupportCategory() { return HostFlag(L"SupportCategory"); }
+int QDC_IsSupportCategory() {
+    return HostFlag(L"SupportCategory");
+}
 
-int QDC_IsSupportVoiceMemo() { return HostFlag(L"SupportVoiceMemo"); }
+int QDC_IsSupportVoiceMemo() {
+    return HostFlag(L"SupportVoiceMemo");
+}
 
 int QDC_DBGetPropertyInfo(LPCWSTR localPath, int property, LPWSTR buffer, int size) {
     if (localPath == nullptr || buffer == nullptr || property != kQdcPropertyVoiceMemo ||

@@ -14,9 +14,9 @@ constexpr RECT kCancel = {213, 80, 288, 103};
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CRecorderWindow, CWnd)
-    ON_BN_CLICKED(IDC_RECORDER_START, &CRecorderWindow::OnStartStop)
-    ON_BN_CLICKED(IDOK, &CRecorderWindow::OnSave)
-    ON_BN_CLICKED(IDCANCEL, &CRecorderWindow::OnCancel)
+ON_BN_CLICKED(IDC_RECORDER_START, &CRecorderWindow::OnStartStop)
+ON_BN_CLICKED(IDOK, &CRecorderWindow::OnSave)
+ON_BN_CLICKED(IDCANCEL, &CRecorderWindow::OnCancel)
 END_MESSAGE_MAP()
 
 CRecorderWindow::CRecorderWindow(std::string linuxPath) : m_path(std::move(linuxPath)) {}
@@ -27,13 +27,12 @@ bool CRecorderWindow::Run() {
     HWND hwnd = CreateWindowRecord(WindowClass::Dialog, nullptr, 0, L"Voice Memo Recorder",
                                    WS_VISIBLE, kWindow);
     hwnd->templateName = L"Recorder";
-    CreateWindowRecord(WindowClass::Static, hwnd, IDC_RECORDER_STATUS,
-                       L"Press Start to record.", WS_CHILD | WS_VISIBLE, kStatus);
+    CreateWindowRecord(WindowClass::Static, hwnd, IDC_RECORDER_STATUS, L"Press Start to record.",
+                       WS_CHILD | WS_VISIBLE, kStatus);
     HWND start = CreateWindowRecord(WindowClass::Button, hwnd, IDC_RECORDER_START, L"Start",
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kStart);
     CreateWindowRecord(WindowClass::Button, hwnd, IDOK, L"Save",
-                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON,
-                       kSave);
+                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON, kSave);
     CreateWindowRecord(WindowClass::Button, hwnd, IDCANCEL, L"Cancel",
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kCancel);
     Attach(hwnd);
@@ -68,8 +67,8 @@ void CRecorderWindow::OnStartStop() {
         SetStatus(L"Nothing was recorded.");
         return;
     }
-    SetStatus(CString::Formatted(L"Recorded %.1f seconds. Save keeps the recording.",
-                                 data.Seconds()));
+    SetStatus(
+        CString::Formatted(L"Recorded %.1f seconds. Save keeps the recording.", data.Seconds()));
     ::EnableWindow(save, TRUE);
 }
 

@@ -11,7 +11,9 @@ constexpr int kDeviceChannels = 1;
 
 }  // namespace
 
-SoundCapture::~SoundCapture() { Stop(); }
+SoundCapture::~SoundCapture() {
+    Stop();
+}
 
 bool SoundCapture::Start() {
     if (m_running) {

@@ -16,8 +16,8 @@ std::optional<WaveData> ReadWave(const std::string& path) {
     data.channels = info.channels;
     std::vector<int16_t> block(4096 * static_cast<size_t>(std::max(1, info.channels)));
     for (;;) {
-        const sf_count_t frames =
-            sf_readf_short(file, block.data(), static_cast<sf_count_t>(block.size()) / std::max(1, info.channels));
+        const sf_count_t frames = sf_readf_short(
+            file, block.data(), static_cast<sf_count_t>(block.size()) / std::max(1, info.channels));
         if (frames <= 0) {
             break;
         }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestProfile.h"
 #include "platform/afx/StepAgent.h"
+#include "support/TestProfile.h"
 
 namespace {
 
@@ -16,8 +16,12 @@ constexpr int kList = 1058;
 constexpr int kGroup = 1060;
 constexpr int kLabel = 1055;
 
-std::vector<std::wstring> Items(const WindowOperator& op) { return op.Control(kList)->items; }
-int Selection(const WindowOperator& op) { return op.Control(kList)->curSel; }
+std::vector<std::wstring> Items(const WindowOperator& op) {
+    return op.Control(kList)->items;
+}
+int Selection(const WindowOperator& op) {
+    return op.Control(kList)->curSel;
+}
 
 class DlgGlossaryTest : public ::testing::Test {
 protected:
@@ -54,12 +58,13 @@ TEST_F(DlgGlossaryTest, OpensWithTheEntriesAndHandsThemBackUnchanged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CStepAgent agent;
-        agent.Then([&](WindowOperator& op) {
-                 EXPECT_EQ(Items(op), c.items);
-                 EXPECT_FALSE(op.IsEnabled(kAdd));
-                 EXPECT_FALSE(op.IsEnabled(kRemove));
-                 EXPECT_EQ(GetFocus(), op.Control(kName));
-             })
+        agent
+            .Then([&](WindowOperator& op) {
+                EXPECT_EQ(Items(op), c.items);
+                EXPECT_FALSE(op.IsEnabled(kAdd));
+                EXPECT_FALSE(op.IsEnabled(kRemove));
+                EXPECT_EQ(GetFocus(), op.Control(kName));
+            })
             .Then([](WindowOperator& op) { op.Click(IDOK); });
         CString result;
         EXPECT_EQ(Run(c.text, FALSE, agent, &result), IDOK);
@@ -206,8 +211,9 @@ TEST_F(DlgGlossaryTest, RemoveSelectsTheNeighbour) {
 
 TEST_F(DlgGlossaryTest, EnterClosesWithOkWithoutAddingTheTypedText) {
     CStepAgent agent;
-    agent.Then([](WindowOperator& op) { op.Type(kName, L"typed"); })
-        .Then([](WindowOperator& op) { op.PressEnter(); });
+    agent.Then([](WindowOperator& op) { op.Type(kName, L"typed"); }).Then([](WindowOperator& op) {
+        op.PressEnter();
+    });
     CString result;
     EXPECT_EQ(Run(L"a^b", TRUE, agent, &result), IDOK);
     EXPECT_EQ(result, CString(L"a^b"));

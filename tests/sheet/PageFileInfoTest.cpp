@@ -6,9 +6,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
 #include <ctime>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WinApp.h"
@@ -111,21 +111,21 @@ TEST_F(PageFileInfoTest, ShowsTheRecordAndWritesItBackOnOk) {
     record.strMonth = L"3";
     record.strDay = L"7";
     const int result = Show(record, {[](WindowOperator& op) {
-        EXPECT_EQ(op.Text(kTitleLabel), L"Title :");
-        EXPECT_EQ(op.Text(kTitle), L"a.tif");
-        EXPECT_EQ(op.Text(kAuthor), L"Ann^Bob");
-        EXPECT_EQ(op.Text(kKeywords), L"x^^y");
-        EXPECT_EQ(op.Text(kMemo), L"first line\r\nsecond");
-        EXPECT_EQ(op.Text(kCategory), L"Contract");
-        EXPECT_EQ(op.Text(kReadOnly), L"Read Only");
-        EXPECT_FALSE(op.IsVisible(kReadOnlyLabel));
-        EXPECT_FALSE(op.IsVisible(kDate));
-        const SYSTEMTIME date = op.Control(kDate)->time;
-        EXPECT_EQ(date.wYear, 2010);
-        EXPECT_EQ(date.wMonth, 3);
-        EXPECT_EQ(date.wDay, 7);
-        op.Type(kMemo, L"changed");
-    }});
+                                EXPECT_EQ(op.Text(kTitleLabel), L"Title :");
+                                EXPECT_EQ(op.Text(kTitle), L"a.tif");
+                                EXPECT_EQ(op.Text(kAuthor), L"Ann^Bob");
+                                EXPECT_EQ(op.Text(kKeywords), L"x^^y");
+                                EXPECT_EQ(op.Text(kMemo), L"first line\r\nsecond");
+                                EXPECT_EQ(op.Text(kCategory), L"Contract");
+                                EXPECT_EQ(op.Text(kReadOnly), L"Read Only");
+                                EXPECT_FALSE(op.IsVisible(kReadOnlyLabel));
+                                EXPECT_FALSE(op.IsVisible(kDate));
+                                const SYSTEMTIME date = op.Control(kDate)->time;
+                                EXPECT_EQ(date.wYear, 2010);
+                                EXPECT_EQ(date.wMonth, 3);
+                                EXPECT_EQ(date.wDay, 7);
+                                op.Type(kMemo, L"changed");
+                            }});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(record.strYear, CString(L"2010"));
     EXPECT_EQ(record.strMonth, CString(L"03"));
@@ -172,8 +172,9 @@ TEST_F(PageFileInfoTest, CancelLeavesRecordAndFileAlone) {
     FilePropRecord record = Document("c.pdf");
     record.strMemo = L"memo";
     record.strDay = L"";
-    EXPECT_EQ(Show(record, {[](WindowOperator& op) { op.Type(kMemo, L"other"); },
-                            [](WindowOperator& op) { op.Click(kReadOnly); }},
+    EXPECT_EQ(Show(record,
+                   {[](WindowOperator& op) { op.Type(kMemo, L"other"); },
+                    [](WindowOperator& op) { op.Click(kReadOnly); }},
                    IDCANCEL),
               0);
     EXPECT_EQ(record.strMemo, CString(L"memo"));
@@ -217,10 +218,12 @@ TEST_F(PageFileInfoTest, WithoutCategoriesTheRowsMoveUpAndTheMemoGrows) {
     };
     Show(record, {read(&with)}, IDCANCEL);
     m_profile.SetHostValue(L"Host", L"SupportCategory", L"0");
-    Show(record, {read(&without), [](WindowOperator& op) {
-                      EXPECT_FALSE(op.IsVisible(kCategoryLabel));
-                      EXPECT_FALSE(op.IsVisible(kCategory));
-                  }},
+    Show(record,
+         {read(&without),
+          [](WindowOperator& op) {
+              EXPECT_FALSE(op.IsVisible(kCategoryLabel));
+              EXPECT_FALSE(op.IsVisible(kCategory));
+          }},
          IDCANCEL);
     const int shift = 24 * 12 / 8;  // 24 dialog units between the category and author labels
     for (int id : {kAuthorLabel, kAuthor, kAuthorGlossary, kKeywordsLabel, kKeywords,
@@ -278,13 +281,13 @@ TEST_F(PageFileInfoTest, FolderTheHostCannotWriteDisablesEditing) {
     const std::string folder = m_profile.LinuxPath("Docs");
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     Show(record, {[](WindowOperator& op) {
-        for (int id : {kReadOnly, kAuthorGlossary, kKeywordsGlossary, kAdd, kRecord, kPlay,
-                       kDelete}) {
-            SCOPED_TRACE(id);
-            EXPECT_FALSE(op.IsEnabled(id));
-        }
-        EXPECT_THROW(op.Click(kReadOnly), OperatorError);
-    }});
+             for (int id :
+                  {kReadOnly, kAuthorGlossary, kKeywordsGlossary, kAdd, kRecord, kPlay, kDelete}) {
+                 SCOPED_TRACE(id);
+                 EXPECT_FALSE(op.IsEnabled(id));
+             }
+             EXPECT_THROW(op.Click(kReadOnly), OperatorError);
+         }});
     chmod(folder.c_str(), 0755);
     EXPECT_FALSE(IsReadOnly(m_profile.LinuxPath("Docs/w.pdf")));
     EXPECT_TRUE(m_main.received.empty());
@@ -348,14 +351,15 @@ TEST_F(PageFileInfoTest, ServerSoundKeepsTheReadOnlyBoxButNotTheGlossaries) {
     record.nKind = kKindSound;
     record.strFolder = L"srv/rec";
     record.strName = L"s.wav";
-    Show(record, {[](WindowOperator& op) {
-             EXPECT_FALSE(op.IsEnabled(kAuthorGlossary));
-             EXPECT_FALSE(op.IsEnabled(kKeywordsGlossary));
-             EXPECT_TRUE(op.IsEnabled(kReadOnly));
-         },
-                  [](WindowOperator& op) { op.Click(kReadOnly); },
-                  // Any click on the box opens the glossaries again.
-                  [](WindowOperator& op) { EXPECT_TRUE(op.IsEnabled(kAuthorGlossary)); }},
+    Show(record,
+         {[](WindowOperator& op) {
+              EXPECT_FALSE(op.IsEnabled(kAuthorGlossary));
+              EXPECT_FALSE(op.IsEnabled(kKeywordsGlossary));
+              EXPECT_TRUE(op.IsEnabled(kReadOnly));
+          },
+          [](WindowOperator& op) { op.Click(kReadOnly); },
+          // Any click on the box opens the glossaries again.
+          [](WindowOperator& op) { EXPECT_TRUE(op.IsEnabled(kAuthorGlossary)); }},
          IDCANCEL);
 }
 

@@ -3,15 +3,15 @@
 // host profile's capture source and playback sink stand for the sound devices.
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "platform/afx/FileDialog.h"
 #include "platform/afx/StepAgent.h"
-#include "platform/win32/Profile.h"
 #include "platform/win32/DriveNamespace.h"
+#include "platform/win32/Profile.h"
 #include "qdprop/host/ShowFileProp.h"
 #include "siblings/hostkit/Hostkit.h"
 #include "support/TestProfile.h"
@@ -71,9 +71,9 @@ std::string Avi(int channels, int rate, int bits) {
     };
     const std::string wav = Wav(channels, rate, bits);
     const std::string waveFormat = wav.substr(20, 16);
-    const std::string hdrl = Chunk("LIST", "hdrl" + Chunk("avih", std::string(56, '\0')) +
-                                               strl("vids", std::string(40, '\0')) +
-                                               strl("auds", waveFormat));
+    const std::string hdrl =
+        Chunk("LIST", "hdrl" + Chunk("avih", std::string(56, '\0')) +
+                          strl("vids", std::string(40, '\0')) + strl("auds", waveFormat));
     std::string riff = "RIFF";
     const std::string body = "AVI " + hdrl + Chunk("LIST", "movi");
     PutLe(riff, static_cast<uint32_t>(body.size()), 4);
@@ -302,11 +302,10 @@ TEST_F(VoiceMemoTest, FailedMoveIsReportedAndKeepsTheWorkingCopy) {
     for (CStepAgent::Step& step : steps) {
         agent.Then(std::move(step));
     }
-    agent.Then([](WindowOperator& op) { op.Click(IDOK); })
-        .Then([](WindowOperator& op) {
-            EXPECT_EQ(op.Window()->cls, WindowClass::MessageBox);
-            op.Answer("ok");
-        });
+    agent.Then([](WindowOperator& op) { op.Click(IDOK); }).Then([](WindowOperator& op) {
+        EXPECT_EQ(op.Window()->cls, WindowClass::MessageBox);
+        op.Answer("ok");
+    });
     ScopedAgent scoped(&agent);
     EXPECT_EQ(ShowFileProp(nullptr, &m_record, TRUE), 1);
     EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
@@ -375,8 +374,9 @@ TEST_F(VoiceMemoTest, SoundRecordingShowsItsAudioFormat) {
         {"cut inside the format", wav.substr(0, 30), L"Voice information"},
         {"cut inside a chunk header", wav.substr(0, 14), L"Voice information"},
         {"format block too short", Wav(2, 44100, 16, 8, 14), L"Voice information"},
-        {"format chunk claims 4 GB", wav.substr(0, 16) + std::string("\xFF\xFF\xFF\xFF", 4) +
-                                         wav.substr(20), L"Voice information"},
+        {"format chunk claims 4 GB",
+         wav.substr(0, 16) + std::string("\xFF\xFF\xFF\xFF", 4) + wav.substr(20),
+         L"Voice information"},
         {"AVI without streams", Avi(2, 22050, 16).substr(0, 12), L"Voice information"},
     };
     m_record.nKind = kKindSound;
