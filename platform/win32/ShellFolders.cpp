@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 
@@ -11,22 +13,42 @@ namespace {
 
 constexpr wchar_t kSystemDrive = L'C';
 
-struct KnownFolder {
+// The system folders, on the system drive.
+struct SystemFolder {
     int csidl;
     const wchar_t* path;
 };
-constexpr KnownFolder kKnownFolders[] = {
-    {CSIDL_PERSONAL, L"C:\\Users\\User\\Documents"},
+constexpr SystemFolder kSystemFolders[] = {
     {CSIDL_WINDOWS, L"C:\\Windows"},
     {CSIDL_PROGRAM_FILES, L"C:\\Program Files"},
 };
+
+std::string DocumentsFolder() {
+    if (const char* xdg = std::getenv("XDG_DOCUMENTS_DIR"); xdg != nullptr && *xdg == '/') {
+        return xdg;
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        return std::string(home) + "/Documents";
+    }
+    return std::string();
+}
+
+std::string SystemFolderPath(int csidl) {
+    if (win32::DriveNamespace::Instance().Find(kSystemDrive) == nullptr) {
+        return std::string();
+    }
+    for (const SystemFolder& f : kSystemFolders) {
+        if (f.csidl == csidl) {
+            return win32::DriveNamespace::Instance().Resolve(f.path).value_or("");
+        }
+    }
+    return std::string();
+}
 
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-int g_oleInitCount = 0;
 
 }  // namespace
 
@@ -36,36 +58,23 @@ HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path) {
     }
     path[0] = 0;
     const int csidl = folder & ~CSIDL_FLAG_MASK;
-    const KnownFolder* known = nullptr;
-    for (const KnownFolder& k : kKnownFolders) {
-        if (k.csidl == csidl) {
-            known = &k;
-        }
-    }
-    if (known == nullptr) {
+    if (csidl != CSIDL_PERSONAL && csidl != CSIDL_WINDOWS && csidl != CSIDL_PROGRAM_FILES) {
         return E_INVALIDARG;
     }
-    if (win32::DriveNamespace::Instance().Find(kSystemDrive) == nullptr) {
+    const std::string linux = csidl == CSIDL_PERSONAL ? DocumentsFolder() : SystemFolderPath(csidl);
+    if (linux.empty()) {
         return E_FAIL;
     }
-    const auto real = win32::DriveNamespace::Instance().Resolve(known->path);
-    if (!real) {
-        return E_FAIL;
-    }
-    if (!IsFolder(*real)) {
+    if (!IsFolder(linux)) {
         std::error_code ec;
-        if ((folder & CSIDL_FLAG_CREATE) == 0 || !std::filesystem::create_directories(*real, ec)) {
+        if ((folder & CSIDL_FLAG_CREATE) == 0 || !std::filesystem::create_directories(linux, ec)) {
             return E_FAIL;
         }
     }
-    std::wcscpy(path, known->path);
-    return S_OK;
-}
-
-HRESULT OleInitialize(LPVOID) { return g_oleInitCount++ == 0 ? S_OK : S_FALSE; }
-
-void OleUninitialize() {
-    if (g_oleInitCount > 0) {
-        --g_oleInitCount;
+    const std::wstring drivePath = win32::DriveNamespace::Instance().ToDrivePath(linux);
+    if (drivePath.size() >= MAX_PATH) {
+        return E_FAIL;
     }
+    std::wmemcpy(path, drivePath.c_str(), drivePath.size() + 1);
+    return S_OK;
 }

@@ -3,11 +3,14 @@
 #include <cwchar>
 
 #include "DlgInboxSet.h"
-#include "FolderDate.h"
+#include "FolderPaths.h"
 #include "InboxRegistry.h"
 #include "platform/afx/DataExchange.h"
+#include "platform/afx/File.h"
 #include "platform/win32/FileApi.h"
+#include "qdprop/glossary/DlgGlossary.h"
 #include "qdprop/resources/Templates.h"
+#include "qdprop/sheet/FileInfoText.h"
 
 namespace {
 
@@ -50,22 +53,15 @@ constexpr TextKey kTexts[] = {
 
 // The last-modification time of a file or folder; the start of 1970 when it cannot be had.
 time_t ModificationTime(const CString& path) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(path, &data);
-    if (find == INVALID_HANDLE_VALUE) {
-        return 0;
-    }
-    FindClose(find);
-    constexpr ULONGLONG kTicksPerSecond = 10000000;
-    constexpr ULONGLONG kEpochTicks = 116444736000000000;  // 1601 to 1970
-    const ULONGLONG ticks = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                            data.ftLastWriteTime.dwLowDateTime;
-    return ticks < kEpochTicks ? 0 : static_cast<time_t>((ticks - kEpochTicks) / kTicksPerSecond);
+    CFileStatus status;
+    return CFile::GetStatus(path, status) ? status.m_mtime.GetTime() : 0;
 }
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgFolderProp, CDialog)
+    ON_BN_CLICKED(IDC_AUTHOR_GLOSSARY, &CDlgFolderProp::OnAuthorGlossary)
+    ON_BN_CLICKED(IDC_KEYWORDS_GLOSSARY, &CDlgFolderProp::OnKeywordsGlossary)
     ON_BN_CLICKED(IDC_INBOX_SETTINGS, &CDlgFolderProp::OnInboxSettings)
     ON_BN_CLICKED(IDC_SET_AS_INBOX, &CDlgFolderProp::OnSetAsInbox)
 END_MESSAGE_MAP()
@@ -112,9 +108,9 @@ BOOL CDlgFolderProp::OnInitDialog() {
 
 void CDlgFolderProp::SetUpDate() {
     // A date outside the calendar's ranges is taken as missing, so the dialog still opens.
-    const std::optional<time_t> date =
-        RecordDate(m_pRecord->strYear, m_pRecord->strMonth, m_pRecord->strDay);
-    const SYSTEMTIME time = LocalSystemTime(date ? *date : ModificationTime(m_strTitle));
+    const std::optional<SYSTEMTIME> date =
+        RecordDateTime(m_pRecord->strYear, m_pRecord->strMonth, m_pRecord->strDay);
+    const SYSTEMTIME time = date ? *date : LocalSystemTime(ModificationTime(m_strTitle));
     m_dateCtrl.SetTime(&time);
 }
 
@@ -141,6 +137,22 @@ void CDlgFolderProp::SetUpInbox() {
     }
 }
 
+void CDlgFolderProp::OnAuthorGlossary() {
+    CDlgGlossary dialog(m_strAuthor, FALSE, nullptr);
+    if (dialog.DoModal() == IDOK) {
+        m_strAuthor = dialog.GetGlossary();
+        UpdateData(FALSE);
+    }
+}
+
+void CDlgFolderProp::OnKeywordsGlossary() {
+    CDlgGlossary dialog(m_strKeywords, TRUE, nullptr);
+    if (dialog.DoModal() == IDOK) {
+        m_strKeywords = dialog.GetGlossary();
+        UpdateData(FALSE);
+    }
+}
+
 void CDlgFolderProp::OnSetAsInbox() {
     UpdateData(TRUE);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INBOX_SETTINGS), m_bSetAsInbox);
@@ -163,7 +175,10 @@ void CDlgFolderProp::OnOK() {
     if (m_dateCtrl.GetTime(&time) != GDT_VALID) {
         time = SYSTEMTIME();
     }
-    FormatDateFields(time, m_pRecord->strYear, m_pRecord->strMonth, m_pRecord->strDay);
+    const DateTexts texts = RecordDateTexts(time);
+    m_pRecord->strYear = texts.year;
+    m_pRecord->strMonth = texts.month;
+    m_pRecord->strDay = texts.day;
 
     if (!::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_SET_AS_INBOX))) {
         EndDialog(IDOK);

@@ -7,6 +7,7 @@
 #include "platform/afx/FolderBrowser.h"
 #include "platform/win32/ModuleLoader.h"
 #include "platform/win32/Profile.h"
+#include "platform/win32/Ole.h"
 #include "platform/win32/ShellFolders.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"

@@ -26,8 +26,8 @@ constexpr const wchar_t* kLocalFolder = L"LocalFolder";
 constexpr const wchar_t* kDoDispatch = L"DoDispatch";
 constexpr const wchar_t* kTimeFromFormat = L"%m/%d/%Y %H:%M:%S";
 
-constexpr int kIdInboxRegistry = 17;
-constexpr int kIdInboxLimit = 18;
+constexpr int kIdInboxRegistry = kQdcInboxRegistryFile;
+constexpr int kIdInboxLimit = kQdcInboxLimitFile;
 
 // Cleared by UnmarkInbox, in this order, to these values.
 struct ClearedKey {

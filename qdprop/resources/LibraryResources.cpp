@@ -7,6 +7,8 @@ namespace {
 const DialogTemplate* const kDialogs[] = {
     &kFileContentTemplate,
     &kExifTemplate,
+    &kFileInfoTemplate,
+    &kGlossaryTemplate,
     &kFolderPropTemplate,
     &kInboxSetTemplate,
 };

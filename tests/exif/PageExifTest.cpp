@@ -29,7 +29,7 @@ ExifView ShowPicture(const std::wstring& folder, const std::wstring& name) {
     CStepAgent agent;
     agent.Then([&](WindowOperator& op) {
         view.tabs = GetDlgItem(op.Window(), 12320)->items;
-        if (view.tabs.size() < 2) {
+        if (view.tabs.empty() || view.tabs.back() != L"EXIF") {
             op.Click(IDCANCEL);
             return;
         }
@@ -76,7 +76,8 @@ TEST(PageExif, SoundFileAndPlayButton) {
             profile.WriteFile("Pics/" + f, "RIFF");
         }
         const ExifView view = ShowPicture(L"C:\\Pics\\", L"DSC00001.JPG");
-        ASSERT_EQ(view.tabs, (std::vector<std::wstring>{L"File Content", L"EXIF"}));
+        ASSERT_EQ(view.tabs,
+                  (std::vector<std::wstring>{L"Information", L"File Content", L"EXIF"}));
         EXPECT_EQ(view.audioFile, row.audioFile);
         EXPECT_EQ(view.playVisible, row.playVisible);
     }
@@ -94,7 +95,7 @@ TEST(PageExif, OnlyPicturesWithExifDataGetThePage) {
     TestProfile profile;
     profile.WriteFile("Pics/plain.jpg", std::string("\xFF\xD8\xFF\xD9", 4));
     EXPECT_EQ(ShowPicture(L"C:\\Pics\\", L"plain.jpg").tabs,
-              std::vector<std::wstring>{L"File Content"});
+              (std::vector<std::wstring>{L"Information", L"File Content"}));
 }
 
 TEST(PageExif, NamesOfTheSoundFile) {

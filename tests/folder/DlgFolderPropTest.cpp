@@ -13,7 +13,7 @@
 #include "platform/afx/ModuleState.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/win32/Profile.h"
-#include "qdprop/folder/FolderDate.h"
+#include "qdprop/folder/FolderPaths.h"
 #include "siblings/hostkit/Hostkit.h"
 #include "support/TestProfile.h"
 
@@ -328,14 +328,9 @@ TEST_F(DlgFolderPropTest, UnmarkWithCountZeroKeepsZero) {
     EXPECT_EQ(Int(kFolder, L"SetAsInbox"), 0);
 }
 
-TEST(FolderDateTest, Texts) {
-    EXPECT_EQ(LeadingInt(L"12ab"), 12);
-    EXPECT_EQ(LeadingInt(L" -3"), -3);
-    EXPECT_EQ(LeadingInt(L"x1"), 0);
-    EXPECT_EQ(LeadingInt(L"99999999999"), 0);
+TEST(FolderPathsTest, DriveRoot) {
     EXPECT_EQ(DriveRootOf(L"C:\\Docs\\A"), L"C:\\");
     EXPECT_EQ(DriveRootOf(L"srv/docs"), L"");
-    EXPECT_FALSE(RecordDate(L"0", L"1", L"1").has_value());
 }
 
 }  // namespace

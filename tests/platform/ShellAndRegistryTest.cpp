@@ -93,10 +93,13 @@ TEST_F(ShellFoldersTest, KnownFoldersOnTheSystemDrive) {
     // Missing until asked to create it.
     EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, path), E_FAIL);
     EXPECT_STREQ(path, L"");
+    // The documents folder, made when asked.
+    setenv("XDG_DOCUMENTS_DIR", m_dir.Path("Users/Ann/Documents").c_str(), 1);
     EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, path), E_FAIL);
     EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
-    EXPECT_STREQ(path, L"C:\\Users\\User\\Documents");
-    EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path("Users/User/Documents")));
+    EXPECT_STREQ(path, L"C:\\Users\\Ann\\Documents");
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path("Users/Ann/Documents")));
+    unsetenv("XDG_DOCUMENTS_DIR");
     EXPECT_EQ(SHGetFolderPathW(nullptr, 0x1234, nullptr, 0, path), E_INVALIDARG);
 
     win32::DriveNamespace::Instance().SetDrives({});
