@@ -328,6 +328,40 @@ TEST_F(DlgFolderPropTest, UnmarkWithCountZeroKeepsZero) {
     EXPECT_EQ(Int(kFolder, L"SetAsInbox"), 0);
 }
 
+// The "+/-" buttons: the glossary dialog edits the stored field; OK brings its text back into
+// the record on the folder dialog's OK, Cancel changes nothing.
+TEST_F(DlgFolderPropTest, GlossaryButtonsEditAuthorsAndKeywords) {
+    constexpr int kKeywords = 1004;
+    constexpr int kKeywordsGlossary = 1011;
+    constexpr int kAuthorGlossary = 1012;
+    constexpr int kGlossaryName = 1059;
+    constexpr int kGlossaryAdd = 1056;
+    FolderPropRecord record = Record();
+    const FolderRun run = Show(
+        record,
+        {Click(kAuthorGlossary),
+         [](WindowOperator& op) {
+             EXPECT_EQ(op.Window()->templateName, L"1054");
+             EXPECT_EQ(op.Window()->text, Text(L"QDProp", L"IDS_ADDREMOVE_AUTHOR"));
+             EXPECT_EQ(GetDlgItem(op.Window(), 1058)->items,
+                       (std::vector<std::wstring>{L"Ann", L"Bob"}));
+             op.Type(kGlossaryName, L"Cy");
+         },
+         Click(kGlossaryAdd), Click(IDOK),
+         [](WindowOperator& op) { EXPECT_EQ(op.Text(kAuthor), L"Ann^Bob^Cy"); },
+         Click(kKeywordsGlossary),
+         [](WindowOperator& op) {
+             EXPECT_EQ(op.Window()->text, Text(L"QDProp", L"IDS_ADDREMOVE_KEYWORDR"));
+             op.Type(kGlossaryName, L"ignored");
+         },
+         Click(kGlossaryAdd), Click(IDCANCEL),
+         [](WindowOperator& op) { EXPECT_EQ(op.Text(kKeywords), L"tax"); }, Click(IDOK)});
+    EXPECT_EQ(run.failure, "");
+    EXPECT_TRUE(run.leftOpen.empty());
+    EXPECT_EQ(record.strAuthor, L"Ann^Bob^Cy");
+    EXPECT_EQ(record.strKeywords, L"tax");
+}
+
 TEST(FolderPathsTest, DriveRoot) {
     EXPECT_EQ(DriveRootOf(L"C:\\Docs\\A"), L"C:\\");
     EXPECT_EQ(DriveRootOf(L"srv/docs"), L"");
