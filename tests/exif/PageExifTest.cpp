@@ -1,6 +1,7 @@
 // The EXIF page in the sheet: the report, the sound file's name, the Play Audio button.
 #include "qdprop/exif/PageExif.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "platform/afx/StepAgent.h"
@@ -81,6 +82,35 @@ TEST(PageExif, SoundFileAndPlayButton) {
         EXPECT_EQ(view.audioFile, row.audioFile);
         EXPECT_EQ(view.playVisible, row.playVisible);
     }
+}
+
+TEST(PageExif, PlayAudioPlaysTheWavOfThePicturesOwnName) {
+    TestProfile profile;
+    profile.SetHostValue(L"Host", L"VoicePlaybackSink", L"speaker.wav");
+    profile.WriteFile("Pics/DSC00001.JPG", "");
+    // RelatedSoundFile names another file; the page plays the picture's own WAV all the same.
+    WriteBytes(profile.LinuxPath("Pics/DSC00001.JPG"),
+               Picture({Entry::Ascii(0xA004, "OTHER.WAV")}).Jpeg());
+    // 100 samples of 8-bit mono sound at 8000 Hz.
+    std::string own = "RIFF" + std::string("\x88\0\0\0", 4) + "WAVEfmt " +
+                      std::string("\x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0", 20) +
+                      "data" + std::string("\x64\0\0\0", 4) + std::string(100, '\x80');
+    profile.WriteFile("Pics/DSC00001.wav", own);
+    FilePropRecord record;
+    record.nKind = kKindPicture;
+    record.strFolder = L"C:\\Pics\\";
+    record.strName = L"DSC00001.JPG";
+    CStepAgent agent;
+    agent.Then([](WindowOperator& op) {
+        op.ShowPage(2);
+        op.Click(kPlay);
+        op.Click(IDCANCEL);
+    });
+    ScopedAgent scoped(&agent);
+    ShowFileProp(nullptr, &record, TRUE);
+    ASSERT_FALSE(agent.HasFailed()) << agent.Failure();
+    EXPECT_TRUE(std::ifstream(profile.Folder() + "/speaker.wav").good())
+        << "the picture's own WAV file was played";
 }
 
 TEST(PageExif, SingleLineReportEndsWithALineBreak) {
