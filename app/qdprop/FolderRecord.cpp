@@ -17,10 +17,10 @@ struct Field {
 
 // In the record's order.
 const Field kFields[] = {
-    {"strPath", &FolderPropRecord::strPath},         {"strTitle", &FolderPropRecord::strTitle},
-    {"strAuthor", &FolderPropRecord::strAuthor},     {"strKeywords", &FolderPropRecord::strKeywords},
-    {"strMemo", &FolderPropRecord::strMemo},         {"strYear", &FolderPropRecord::strYear},
-    {"strMonth", &FolderPropRecord::strMonth},       {"strDay", &FolderPropRecord::strDay},
+    {"strPath", &FolderPropRecord::strPath},     {"strTitle", &FolderPropRecord::strTitle},
+    {"strAuthor", &FolderPropRecord::strAuthor}, {"strKeywords", &FolderPropRecord::strKeywords},
+    {"strMemo", &FolderPropRecord::strMemo},     {"strYear", &FolderPropRecord::strYear},
+    {"strMonth", &FolderPropRecord::strMonth},   {"strDay", &FolderPropRecord::strDay},
 };
 
 const Field* FindField(const std::string& name) {
@@ -34,8 +34,7 @@ const Field* FindField(const std::string& name) {
 
 }  // namespace
 
-bool FillFolderRecord(const std::wstring& drivePath, FolderPropRecord& record,
-                      std::string* error) {
+bool FillFolderRecord(const std::wstring& drivePath, FolderPropRecord& record, std::string* error) {
     std::wstring path = drivePath;
     while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) {
         path.pop_back();

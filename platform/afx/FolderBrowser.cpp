@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Desktop.h"
-#include "Wnd.h"
 #include "WindowOperator.h"
+#include "Wnd.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
 
@@ -30,10 +30,16 @@ struct ControlSpec {
 };
 const ControlSpec kControls[] = {
     {kFolderBrowserTitleId, WindowClass::Static, L"", 0, {12, 10, 318, 46}},
-    {kFolderBrowserTreeId, WindowClass::ListBox, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL |
-     WS_TABSTOP, {12, 50, 318, 326}},
-    {kFolderBrowserNewFolderId, WindowClass::Button, L"&Make New Folder",
-     BS_PUSHBUTTON | WS_TABSTOP, {12, 340, 122, 363}},
+    {kFolderBrowserTreeId,
+     WindowClass::ListBox,
+     L"",
+     LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
+     {12, 50, 318, 326}},
+    {kFolderBrowserNewFolderId,
+     WindowClass::Button,
+     L"&Make New Folder",
+     BS_PUSHBUTTON | WS_TABSTOP,
+     {12, 340, 122, 363}},
     {IDOK, WindowClass::Button, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {158, 340, 233, 363}},
     {IDCANCEL, WindowClass::Button, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {243, 340, 318, 363}},
 };
@@ -62,7 +68,9 @@ bool IsFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::wstring DriveRoot(wchar_t letter) { return std::wstring(1, letter) + L":\\"; }
+std::wstring DriveRoot(wchar_t letter) {
+    return std::wstring(1, letter) + L":\\";
+}
 
 // The folder's drive path as the file system spells it ("C:\QDProp\Inbox"), or empty when the
 // text names no existing folder. A Linux path is taken on the drive that holds it.
@@ -76,8 +84,8 @@ std::wstring CanonicalFolder(const std::wstring& text) {
     const wchar_t letter = static_cast<wchar_t>(std::towupper(path[0]));
     const win32::Drive* drive = win32::DriveNamespace::Instance().Find(letter);
     const auto real = win32::DriveNamespace::Instance().Resolve(path);
-    if (drive == nullptr || !real || !IsFolder(path) || real->compare(0, drive->root.size(),
-                                                                      drive->root) != 0) {
+    if (drive == nullptr || !real || !IsFolder(path) ||
+        real->compare(0, drive->root.size(), drive->root) != 0) {
         return std::wstring();
     }
     std::string rest = real->substr(drive->root.size());
@@ -121,7 +129,7 @@ std::vector<std::wstring> Subfolders(const std::wstring& folder) {
 
 // The chooser window's object: keeps the selection, the tree's items and the caller's callback.
 class CFolderBrowserWnd : public CWnd {
-public:
+  public:
     explicit CFolderBrowserWnd(const BROWSEINFOW& info) : m_info(info) {}
 
     LPITEMIDLIST Run() {
@@ -152,7 +160,7 @@ public:
         return chosen;
     }
 
-protected:
+  protected:
     LRESULT OnSetSelection(WPARAM wParam, LPARAM lParam) {
         if (lParam == 0) {
             return FALSE;
@@ -212,7 +220,7 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     static std::wstring DisplayName(const std::wstring& folder) {
         if (folder.empty()) {
             return kComputer;
@@ -292,13 +300,13 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CFolderBrowserWnd, CWnd)
-    ON_MESSAGE(BFFM_SETSELECTIONW, &CFolderBrowserWnd::OnSetSelection)
-    ON_MESSAGE(BFFM_ENABLEOK, &CFolderBrowserWnd::OnEnableOK)
-    ON_MESSAGE(WM_AGENT_CHOOSE, &CFolderBrowserWnd::OnAgentChoose)
-    ON_LBN_SELCHANGE(kFolderBrowserTreeId, &CFolderBrowserWnd::OnTreeSelChange)
-    ON_BN_CLICKED(kFolderBrowserNewFolderId, &CFolderBrowserWnd::OnNewFolder)
-    ON_BN_CLICKED(IDOK, &CFolderBrowserWnd::OnOK)
-    ON_BN_CLICKED(IDCANCEL, &CFolderBrowserWnd::OnCancel)
+ON_MESSAGE(BFFM_SETSELECTIONW, &CFolderBrowserWnd::OnSetSelection)
+ON_MESSAGE(BFFM_ENABLEOK, &CFolderBrowserWnd::OnEnableOK)
+ON_MESSAGE(WM_AGENT_CHOOSE, &CFolderBrowserWnd::OnAgentChoose)
+ON_LBN_SELCHANGE(kFolderBrowserTreeId, &CFolderBrowserWnd::OnTreeSelChange)
+ON_BN_CLICKED(kFolderBrowserNewFolderId, &CFolderBrowserWnd::OnNewFolder)
+ON_BN_CLICKED(IDOK, &CFolderBrowserWnd::OnOK)
+ON_BN_CLICKED(IDCANCEL, &CFolderBrowserWnd::OnCancel)
 END_MESSAGE_MAP()
 
 }  // namespace
@@ -328,6 +336,10 @@ BOOL SHGetPathFromIDListW(LPCITEMIDLIST list, LPWSTR path) {
     return TRUE;
 }
 
-LPVOID CoTaskMemAlloc(size_t size) { return std::malloc(size); }
+LPVOID CoTaskMemAlloc(size_t size) {
+    return std::malloc(size);
+}
 
-void CoTaskMemFree(LPVOID memory) { std::free(memory); }
+void CoTaskMemFree(LPVOID memory) {
+    std::free(memory);
+}

@@ -24,8 +24,8 @@ std::string LinuxLibraryName(const std::wstring& name) {
         base += static_cast<wchar_t>(std::towlower(c));
     }
     const std::wstring suffix = kWindowsSuffix;
-    if (base.size() > suffix.size() && base.compare(base.size() - suffix.size(), suffix.size(),
-                                                    suffix) == 0) {
+    if (base.size() > suffix.size() &&
+        base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0) {
         base.resize(base.size() - suffix.size());
     }
     return "lib" + win32::Narrow(base) + ".so";

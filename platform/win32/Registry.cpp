@@ -68,9 +68,9 @@ std::vector<std::wstring> SectionNames() {
     }
     std::vector<wchar_t> buffer(4096);
     for (;;) {
-        const DWORD n = GetPrivateProfileStringW(nullptr, nullptr, L"", buffer.data(),
-                                                 static_cast<DWORD>(buffer.size()),
-                                                 RegistryFile().c_str());
+        const DWORD n =
+            GetPrivateProfileStringW(nullptr, nullptr, L"", buffer.data(),
+                                     static_cast<DWORD>(buffer.size()), RegistryFile().c_str());
         if (n + 2 < buffer.size()) {
             break;
         }
@@ -98,7 +98,9 @@ bool KeyExists(const std::wstring& path) {
 }  // namespace
 
 namespace win32 {
-void SetRegistryFile(const std::string& path) { RegistryFile() = Widen(path); }
+void SetRegistryFile(const std::string& path) {
+    RegistryFile() = Widen(path);
+}
 }  // namespace win32
 
 LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
@@ -143,9 +145,9 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPB
     const wchar_t* name = valueName != nullptr && *valueName != 0 ? valueName : kDefaultValueName;
     std::vector<wchar_t> value(1024);
     for (;;) {
-        const DWORD n = GetPrivateProfileStringW(path.c_str(), name, kMissing, value.data(),
-                                                 static_cast<DWORD>(value.size()),
-                                                 RegistryFile().c_str());
+        const DWORD n =
+            GetPrivateProfileStringW(path.c_str(), name, kMissing, value.data(),
+                                     static_cast<DWORD>(value.size()), RegistryFile().c_str());
         if (n + 1 < value.size()) {
             value.resize(n);
             break;

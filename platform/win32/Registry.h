@@ -42,6 +42,6 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PH
 // Reads a string value (null or empty name: the default value) as REG_SZ, terminator included.
 // With data null, only *dataSize is set. A buffer too small gives ERROR_MORE_DATA and the size
 // needed; a missing value ERROR_FILE_NOT_FOUND.
-LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type,
-                         LPBYTE data, LPDWORD dataSize);
+LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                         LPDWORD dataSize);
 LSTATUS RegCloseKey(HKEY key);

@@ -60,10 +60,10 @@ time_t ModificationTime(const CString& path) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgFolderProp, CDialog)
-    ON_BN_CLICKED(IDC_AUTHOR_GLOSSARY, &CDlgFolderProp::OnAuthorGlossary)
-    ON_BN_CLICKED(IDC_KEYWORDS_GLOSSARY, &CDlgFolderProp::OnKeywordsGlossary)
-    ON_BN_CLICKED(IDC_INBOX_SETTINGS, &CDlgFolderProp::OnInboxSettings)
-    ON_BN_CLICKED(IDC_SET_AS_INBOX, &CDlgFolderProp::OnSetAsInbox)
+ON_BN_CLICKED(IDC_AUTHOR_GLOSSARY, &CDlgFolderProp::OnAuthorGlossary)
+ON_BN_CLICKED(IDC_KEYWORDS_GLOSSARY, &CDlgFolderProp::OnKeywordsGlossary)
+ON_BN_CLICKED(IDC_INBOX_SETTINGS, &CDlgFolderProp::OnInboxSettings)
+ON_BN_CLICKED(IDC_SET_AS_INBOX, &CDlgFolderProp::OnSetAsInbox)
 END_MESSAGE_MAP()
 
 CDlgFolderProp::CDlgFolderProp(FolderPropRecord* pRecord, CWnd* pParent)

@@ -11,12 +11,12 @@
 #include "siblings/hostkit/Hostkit.h"
 
 class CDlgFolderProp : public CDialog {
-public:
+  public:
     // The record (not owned; it must outlive the dialog) and the parent window (may be none).
     explicit CDlgFolderProp(FolderPropRecord* pRecord, CWnd* pParent = nullptr);
     ~CDlgFolderProp() override;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -27,7 +27,7 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     void SetTexts();
     void SetUpDate();
     void SetUpInbox();

@@ -6,8 +6,8 @@
 #include "platform/afx/DataExchange.h"
 #include "platform/afx/FolderBrowser.h"
 #include "platform/win32/ModuleLoader.h"
-#include "platform/win32/Profile.h"
 #include "platform/win32/Ole.h"
+#include "platform/win32/Profile.h"
 #include "platform/win32/ShellFolders.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
@@ -67,10 +67,10 @@ void RefreshSystemFolder(int csidl, CString& folder) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgInboxSet, CDialog)
-    ON_BN_CLICKED(IDC_BROWSE_LOCAL, &CDlgInboxSet::OnBrowseLocalFolder)
-    ON_BN_CLICKED(IDC_BROWSE_MAIL, &CDlgInboxSet::OnBrowseMailFolder)
-    ON_BN_CLICKED(IDC_ATTACH_FOLDER, &CDlgInboxSet::OnAttachFolder)
-    ON_BN_CLICKED(IDC_ATTACH_MAIL, &CDlgInboxSet::OnAttachMail)
+ON_BN_CLICKED(IDC_BROWSE_LOCAL, &CDlgInboxSet::OnBrowseLocalFolder)
+ON_BN_CLICKED(IDC_BROWSE_MAIL, &CDlgInboxSet::OnBrowseMailFolder)
+ON_BN_CLICKED(IDC_ATTACH_FOLDER, &CDlgInboxSet::OnAttachFolder)
+ON_BN_CLICKED(IDC_ATTACH_MAIL, &CDlgInboxSet::OnAttachMail)
 END_MESSAGE_MAP()
 
 CDlgInboxSet::CDlgInboxSet(CString strIniFile, int nInboxIndex, CWnd* pParent)
@@ -200,7 +200,8 @@ int CDlgInboxSet::CountClassificationTemplates() {
         return 0;
     }
     int count = 0;
-    if (auto fn = reinterpret_cast<TemplateCountFn>(GetProcAddress(library, kTemplateCountFunction))) {
+    if (auto fn =
+            reinterpret_cast<TemplateCountFn>(GetProcAddress(library, kTemplateCountFunction))) {
         count = fn();
     }
     FreeLibrary(library);

@@ -7,12 +7,12 @@
 #include "platform/afx/Dialog.h"
 
 class CDlgInboxSet : public CDialog {
-public:
+  public:
     // The inbox registry file, the folder's entry index in it, the parent window (may be none).
     CDlgInboxSet(CString strIniFile, int nInboxIndex, CWnd* pParent = nullptr);
     ~CDlgInboxSet() override;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -27,7 +27,7 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     void SetTexts();
     void EnableBrowseButtons();
     // The key's text from the string file (empty when missing), shown in the host's box.

@@ -35,12 +35,14 @@ struct ClearedKey {
     const wchar_t* value;
 };
 constexpr ClearedKey kUnmarked[] = {
-    {kSetAsInbox, L"0"},       {kAttachMail, L"0"},       {kTimeFrom, L""},
-    {kMailFolder, L""},        {kMailFolderEntryID, L""}, {kMailFolderStoreID, L""},
-    {kAttachFolder, L"0"},     {kLocalFolder, L""},       {kDoDispatch, L"0"},
+    {kSetAsInbox, L"0"},   {kAttachMail, L"0"},       {kTimeFrom, L""},
+    {kMailFolder, L""},    {kMailFolderEntryID, L""}, {kMailFolderStoreID, L""},
+    {kAttachFolder, L"0"}, {kLocalFolder, L""},       {kDoDispatch, L"0"},
 };
 
-const wchar_t* Flag(BOOL on) { return on ? L"1" : L"0"; }
+const wchar_t* Flag(BOOL on) {
+    return on ? L"1" : L"0";
+}
 
 int ReadInt(LPCWSTR file, LPCWSTR section, LPCWSTR key, int defaultValue) {
     return static_cast<int>(GetPrivateProfileIntW(section, key, defaultValue, file));
@@ -61,7 +63,9 @@ void WriteText(LPCWSTR file, LPCWSTR section, LPCWSTR key, LPCWSTR value) {
     WritePrivateProfileStringW(section, key, value, file);
 }
 
-std::wstring EntryKey(int index) { return std::to_wstring(index); }
+std::wstring EntryKey(int index) {
+    return std::to_wstring(index);
+}
 
 }  // namespace
 
@@ -118,7 +122,8 @@ BOOL IsMarkedInbox(LPCWSTR file, LPCWSTR section) {
 }
 
 BOOL HasInboxSource(LPCWSTR file, LPCWSTR section) {
-    return ReadInt(file, section, kAttachMail, 0) != 0 || ReadInt(file, section, kAttachFolder, 0) != 0;
+    return ReadInt(file, section, kAttachMail, 0) != 0 ||
+           ReadInt(file, section, kAttachFolder, 0) != 0;
 }
 
 InboxSettings ReadInboxSettings(LPCWSTR file, LPCWSTR section) {
@@ -131,8 +136,7 @@ InboxSettings ReadInboxSettings(LPCWSTR file, LPCWSTR section) {
     return s;
 }
 
-void WriteInboxSettings(LPCWSTR file, LPCWSTR section, const InboxSettings& s,
-                        const CTime& now) {
+void WriteInboxSettings(LPCWSTR file, LPCWSTR section, const InboxSettings& s, const CTime& now) {
     if (s.bAttachMail) {
         WriteText(file, section, kAttachMail, L"1");
         WriteText(file, section, kTimeFrom, now.Format(kTimeFromFormat));
@@ -155,7 +159,9 @@ void WriteInboxSettings(LPCWSTR file, LPCWSTR section, const InboxSettings& s,
     WriteText(file, section, kDoDispatch, Flag(s.bDoDispatch));
 }
 
-int GetActiveCount(LPCWSTR file) { return ReadInt(file, kEntrySection, kActiveCountKey, 0); }
+int GetActiveCount(LPCWSTR file) {
+    return ReadInt(file, kEntrySection, kActiveCountKey, 0);
+}
 
 void SetActiveCount(LPCWSTR file, int count) {
     WriteInt(file, kEntrySection, kActiveCountKey, std::max(count, 0));

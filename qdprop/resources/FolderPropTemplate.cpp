@@ -27,5 +27,5 @@ constexpr ControlTemplate kControls[] = {
 
 }  // namespace
 
-const DialogTemplate kFolderPropTemplate = {
-    IDD_FOLDER_PROP, L"Folder Property", 270, 198, false, L"MS Sans Serif", 8, kControls};
+const DialogTemplate kFolderPropTemplate = {IDD_FOLDER_PROP, L"Folder Property", 270, 198,
+                                            false,           L"MS Sans Serif",   8,   kControls};

@@ -9,8 +9,8 @@
 namespace {
 
 // The host's own document formats, by extension.
-constexpr const wchar_t* kSupportedExtensions[] = {
-    L"bmp", L"gif", L"jpg", L"jpeg", L"png", L"tif", L"tiff", L"pdf", L"txt", L"wav", L"avi"};
+constexpr const wchar_t* kSupportedExtensions[] = {L"bmp",  L"gif", L"jpg", L"jpeg", L"png", L"tif",
+                                                   L"tiff", L"pdf", L"txt", L"wav",  L"avi"};
 
 bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
     const size_t n = std::wcslen(b);

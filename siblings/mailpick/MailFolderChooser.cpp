@@ -3,8 +3,8 @@
 // WM_AGENT_CHOOSE and the item's text ("store: folder", any letter case).
 #include <cwctype>
 
-#include "Mailpick.h"
 #include "MaildirStore.h"
+#include "Mailpick.h"
 #include "platform/afx/Desktop.h"
 #include "platform/afx/WindowOperator.h"
 #include "platform/afx/Wnd.h"
@@ -30,7 +30,7 @@ bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
 }
 
 class CMailFolderChooser : public CWnd {
-public:
+  public:
     explicit CMailFolderChooser(std::vector<MailFolder> folders) : m_folders(std::move(folders)) {}
 
     // The chosen folder's index, or -1 when cancelled.
@@ -40,10 +40,10 @@ public:
         hwnd->templateName = L"MailFolder";
         CreateWindowRecord(WindowClass::Static, hwnd, kPromptId, kPrompt, WS_CHILD | WS_VISIBLE,
                            {12, 10, 308, 30});
-        HWND list = CreateWindowRecord(WindowClass::ListBox, hwnd, kListId, L"",
-                                       WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL |
-                                           WS_TABSTOP | LBS_NOTIFY,
-                                       {12, 34, 308, 250});
+        HWND list = CreateWindowRecord(
+            WindowClass::ListBox, hwnd, kListId, L"",
+            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
+            {12, 34, 308, 250});
         CreateWindowRecord(WindowClass::Button, hwnd, IDOK, L"OK",
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON,
                            {142, 262, 217, 285});
@@ -62,7 +62,7 @@ public:
         return chosen;
     }
 
-protected:
+  protected:
     void OnSelChange() { ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), Selection() >= 0); }
     LRESULT OnAgentChoose(WPARAM, LPARAM lParam) {
         if (lParam == 0) {
@@ -88,7 +88,7 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-private:
+  private:
     int Selection() const {
         return static_cast<int>(::SendMessageW(::GetDlgItem(m_hWnd, kListId), LB_GETCURSEL, 0, 0));
     }
@@ -96,10 +96,10 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(CMailFolderChooser, CWnd)
-    ON_LBN_SELCHANGE(kListId, &CMailFolderChooser::OnSelChange)
-    ON_MESSAGE(WM_AGENT_CHOOSE, &CMailFolderChooser::OnAgentChoose)
-    ON_BN_CLICKED(IDOK, &CMailFolderChooser::OnOK)
-    ON_BN_CLICKED(IDCANCEL, &CMailFolderChooser::OnCancel)
+ON_LBN_SELCHANGE(kListId, &CMailFolderChooser::OnSelChange)
+ON_MESSAGE(WM_AGENT_CHOOSE, &CMailFolderChooser::OnAgentChoose)
+ON_BN_CLICKED(IDOK, &CMailFolderChooser::OnOK)
+ON_BN_CLICKED(IDCANCEL, &CMailFolderChooser::OnCancel)
 END_MESSAGE_MAP()
 
 }  // namespace

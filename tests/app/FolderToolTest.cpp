@@ -2,9 +2,9 @@
 // a fresh profile; and the classification library found only beside the library itself.
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
@@ -45,7 +45,7 @@ std::string WithoutCr(std::string s) {
 }
 
 class FolderToolTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_profile = m_dir.Path("profile");
         m_tool = BinaryDir() + "/app/qdprop/qdprop";
@@ -94,9 +94,9 @@ TEST_F(FolderToolTest, MakesAnInboxWithAFaxFolder) {
                                       "click 1\n"
                                       "expect 1003 Ann^Bob\n"
                                       "click 1\n");
-    const ToolRun run = Qdprop("folder 'C:\\Docs\\Inbox' --record '" + m_dir.Path("record.json") +
-                               "' --script '" + script + "' --json '" + m_dir.Path("out.json") +
-                               "'");
+    const ToolRun run =
+        Qdprop("folder 'C:\\Docs\\Inbox' --record '" + m_dir.Path("record.json") + "' --script '" +
+               script + "' --json '" + m_dir.Path("out.json") + "'");
     ASSERT_EQ(run.status, 0) << run.out;
     const auto out = nlohmann::json::parse(m_dir.Read("out.json").value_or("{}"));
     EXPECT_EQ(out["result"], 1);
@@ -117,7 +117,8 @@ TEST_F(FolderToolTest, BadInputWritesNothing) {
     } rows[] = {
         {"no such folder", "folder 'C:\\Docs\\Nowhere'"},
         {"a file, not a folder", "folder '" + m_dir.Path("bad.json") + "'"},
-        {"unknown record member", "folder 'C:\\Docs\\Inbox' --record '" + m_dir.Path("bad.json") + "'"},
+        {"unknown record member",
+         "folder 'C:\\Docs\\Inbox' --record '" + m_dir.Path("bad.json") + "'"},
         {"no memo option here", "folder 'C:\\Docs\\Inbox' --allow-memo-edit 0"},
     };
     for (const auto& row : rows) {
@@ -146,8 +147,10 @@ TEST_F(FolderToolTest, ClassificationLibraryOnlyFromTheLibrarysOwnFolder) {
         "LocalFolder=C:\\Fax\nSetAsInbox=1\n";
     // Settings, tick classification, OK; without a template the message comes and the dialog
     // stays open.
-    const std::string refused = Script("refused.txt", "click 1055\nclick 1065\nclick 1\nanswer ok\nclick 2\nclick 2\n");
-    const std::string accepted = Script("accepted.txt", "click 1055\nclick 1065\nclick 1\nclick 2\n");
+    const std::string refused =
+        Script("refused.txt", "click 1055\nclick 1065\nclick 1\nanswer ok\nclick 2\nclick 2\n");
+    const std::string accepted =
+        Script("accepted.txt", "click 1055\nclick 1065\nclick 1\nclick 2\n");
     const struct {
         const char* name;
         std::string tool;
@@ -160,14 +163,15 @@ TEST_F(FolderToolTest, ClassificationLibraryOnlyFromTheLibrarysOwnFolder) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         m_dir.Write("profile/drive_c/QDProp/Inbox.ini", registry);
-        const ToolRun run = Shell("cd '" + m_dir.Path() + "' && '" + row.tool + "' --profile '" +
-                                  m_profile + "' folder 'C:\\Docs\\Inbox' --script '" +
-                                  row.script + "'");
+        const ToolRun run =
+            Shell("cd '" + m_dir.Path() + "' && '" + row.tool + "' --profile '" + m_profile +
+                  "' folder 'C:\\Docs\\Inbox' --script '" + row.script + "'");
         ASSERT_EQ(run.status, 0) << run.out;
         EXPECT_EQ(run.out.find("shown \"There is no classification template") != std::string::npos,
                   row.refused)
             << run.out;
-        EXPECT_NE(Registry().find(row.refused ? "DoDispatch=0" : "DoDispatch=1"), std::string::npos);
+        EXPECT_NE(Registry().find(row.refused ? "DoDispatch=0" : "DoDispatch=1"),
+                  std::string::npos);
     }
 }
 

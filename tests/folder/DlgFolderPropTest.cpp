@@ -82,10 +82,12 @@ CStepAgent::Step Click(int id) {
     return [id](WindowOperator& op) { op.Click(id); };
 }
 
-SYSTEMTIME PickerTime(WindowOperator& op) { return op.Control(kDate)->time; }
+SYSTEMTIME PickerTime(WindowOperator& op) {
+    return op.Control(kDate)->time;
+}
 
 class DlgFolderPropTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { MakeDriveFolder("C:\\Docs\\Inbox"); }
     TestProfile profile;
 };
@@ -101,9 +103,9 @@ TEST_F(DlgFolderPropTest, ReturnsOneEitherWayAndRestoresTheModuleState) {
         FolderPropRecord record = Record();
         bool shown = false;
         const FolderRun run = Show(record, {[&](WindowOperator& op) {
-                                                shown = op.Window()->templateName == L"1000";
-                                                op.Click(button);
-                                            }});
+                                       shown = op.Window()->templateName == L"1000";
+                                       op.Click(button);
+                                   }});
         EXPECT_TRUE(shown);
         EXPECT_EQ(run.result, 1);
         EXPECT_EQ(AfxGetModuleState(), &host);
@@ -112,23 +114,24 @@ TEST_F(DlgFolderPropTest, ReturnsOneEitherWayAndRestoresTheModuleState) {
 
 TEST_F(DlgFolderPropTest, ShowsTheRecordAndWritesItBackOnOk) {
     FolderPropRecord record = Record();
-    const FolderRun run = Show(record, {[](WindowOperator& op) {
-        EXPECT_EQ(op.Window()->text, Text(L"QDProp", L"IDS_FOLDERPROPTITLE"));
-        EXPECT_EQ(op.Text(kSettings), Text(L"Briskoqd", L"IDS_SETTING"));
-        EXPECT_EQ(op.Text(kTitle), kFolder);
-        EXPECT_EQ(op.Text(kAuthor), L"Ann^Bob");
-        EXPECT_EQ(op.Text(kMemo), L"old memo");
-        EXPECT_FALSE(op.IsVisible(kDate));
-        const SYSTEMTIME t = PickerTime(op);
-        EXPECT_EQ(t.wYear, 2010);
-        EXPECT_EQ(t.wMonth, 3);
-        EXPECT_EQ(t.wDay, 7);
-        EXPECT_EQ(t.wHour, 0);
-        EXPECT_TRUE(op.IsEnabled(kSetAsInbox));
-        EXPECT_FALSE(op.IsEnabled(kSettings));
-        op.Type(kMemo, L"first line\r\nsecond line");
-        op.Click(IDOK);
-    }});
+    const FolderRun run =
+        Show(record, {[](WindowOperator& op) {
+                 EXPECT_EQ(op.Window()->text, Text(L"QDProp", L"IDS_FOLDERPROPTITLE"));
+                 EXPECT_EQ(op.Text(kSettings), Text(L"Briskoqd", L"IDS_SETTING"));
+                 EXPECT_EQ(op.Text(kTitle), kFolder);
+                 EXPECT_EQ(op.Text(kAuthor), L"Ann^Bob");
+                 EXPECT_EQ(op.Text(kMemo), L"old memo");
+                 EXPECT_FALSE(op.IsVisible(kDate));
+                 const SYSTEMTIME t = PickerTime(op);
+                 EXPECT_EQ(t.wYear, 2010);
+                 EXPECT_EQ(t.wMonth, 3);
+                 EXPECT_EQ(t.wDay, 7);
+                 EXPECT_EQ(t.wHour, 0);
+                 EXPECT_TRUE(op.IsEnabled(kSetAsInbox));
+                 EXPECT_FALSE(op.IsEnabled(kSettings));
+                 op.Type(kMemo, L"first line\r\nsecond line");
+                 op.Click(IDOK);
+             }});
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(record.strYear, L"2010");
     EXPECT_EQ(record.strMonth, L"03");
@@ -239,11 +242,10 @@ TEST_F(DlgFolderPropTest, InboxControlsByDriveLimitAndState) {
 
 TEST_F(DlgFolderPropTest, TickThenCancelRegistersTheFolder) {
     FolderPropRecord record = Record();
-    const FolderRun run = Show(record, {Click(kSetAsInbox),
-                                        [](WindowOperator& op) {
-                                            EXPECT_TRUE(op.IsEnabled(kSettings));
-                                        },
-                                        Click(IDCANCEL)});
+    const FolderRun run =
+        Show(record,
+             {Click(kSetAsInbox), [](WindowOperator& op) { EXPECT_TRUE(op.IsEnabled(kSettings)); },
+              Click(IDCANCEL)});
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(Int(L"InboxEntry", L"Count"), 1);
     wchar_t value[520] = {};
@@ -256,10 +258,10 @@ TEST_F(DlgFolderPropTest, TickThenCancelRegistersTheFolder) {
 TEST_F(DlgFolderPropTest, TickChooseAMailFolderAndOk) {
     WriteDriveFile(kRegistry, "[InboxEntry]\nActiveCount=1\n");
     FolderPropRecord record = Record();
-    const FolderRun run = Show(
-        record, {Click(kSetAsInbox), Click(kSettings), Click(kAttachMail), Click(kBrowseMail),
-                 [](WindowOperator& op) { op.Choose("personal: Inbox"); }, Click(IDOK),
-                 Click(IDOK), Click(IDOK)});
+    const FolderRun run =
+        Show(record, {Click(kSetAsInbox), Click(kSettings), Click(kAttachMail), Click(kBrowseMail),
+                      [](WindowOperator& op) { op.Choose("personal: Inbox"); }, Click(IDOK),
+                      Click(IDOK), Click(IDOK)});
     EXPECT_EQ(run.failure, "");
     EXPECT_TRUE(run.leftOpen.empty());
     EXPECT_EQ(Int(kFolder, L"SetAsInbox"), 1);
@@ -270,16 +272,16 @@ TEST_F(DlgFolderPropTest, TickChooseAMailFolderAndOk) {
 
 TEST_F(DlgFolderPropTest, OkWithoutASourceKeepsTheDialogOpen) {
     FolderPropRecord record = Record();
-    const FolderRun run = Show(record, {Click(kSetAsInbox),
-                                        [](WindowOperator& op) { op.Type(kMemo, L"new"); },
-                                        Click(IDOK), [](WindowOperator& op) { op.Answer("ok"); },
-                                        [&record](WindowOperator& op) {
-                                            EXPECT_EQ(op.Window()->templateName, L"1000");
-                                            // Already written before the refusal.
-                                            EXPECT_EQ(record.strMemo, L"new");
-                                            EXPECT_EQ(record.strMonth, L"03");
-                                        },
-                                        Click(IDCANCEL)});
+    const FolderRun run =
+        Show(record, {Click(kSetAsInbox), [](WindowOperator& op) { op.Type(kMemo, L"new"); },
+                      Click(IDOK), [](WindowOperator& op) { op.Answer("ok"); },
+                      [&record](WindowOperator& op) {
+                          EXPECT_EQ(op.Window()->templateName, L"1000");
+                          // Already written before the refusal.
+                          EXPECT_EQ(record.strMemo, L"new");
+                          EXPECT_EQ(record.strMonth, L"03");
+                      },
+                      Click(IDCANCEL)});
     EXPECT_EQ(run.failure, "");
     ASSERT_EQ(run.shown.size(), 1u);
     EXPECT_EQ(run.shown[0].text, Text(L"QDProp", L"IDS_Inbox_Msg_NoSetting"));
@@ -338,24 +340,23 @@ TEST_F(DlgFolderPropTest, GlossaryButtonsEditAuthorsAndKeywords) {
     constexpr int kGlossaryAdd = 1056;
     FolderPropRecord record = Record();
     const FolderRun run = Show(
-        record,
-        {Click(kAuthorGlossary),
-         [](WindowOperator& op) {
-             EXPECT_EQ(op.Window()->templateName, L"1054");
-             EXPECT_EQ(op.Window()->text, Text(L"QDProp", L"IDS_ADDREMOVE_AUTHOR"));
-             EXPECT_EQ(GetDlgItem(op.Window(), 1058)->items,
-                       (std::vector<std::wstring>{L"Ann", L"Bob"}));
-             op.Type(kGlossaryName, L"Cy");
-         },
-         Click(kGlossaryAdd), Click(IDOK),
-         [](WindowOperator& op) { EXPECT_EQ(op.Text(kAuthor), L"Ann^Bob^Cy"); },
-         Click(kKeywordsGlossary),
-         [](WindowOperator& op) {
-             EXPECT_EQ(op.Window()->text, Text(L"QDProp", L"IDS_ADDREMOVE_KEYWORDR"));
-             op.Type(kGlossaryName, L"ignored");
-         },
-         Click(kGlossaryAdd), Click(IDCANCEL),
-         [](WindowOperator& op) { EXPECT_EQ(op.Text(kKeywords), L"tax"); }, Click(IDOK)});
+        record, {Click(kAuthorGlossary),
+                 [](WindowOperator& op) {
+                     EXPECT_EQ(op.Window()->templateName, L"1054");
+                     EXPECT_EQ(op.Window()->text, Text(L"QDProp", L"IDS_ADDREMOVE_AUTHOR"));
+                     EXPECT_EQ(GetDlgItem(op.Window(), 1058)->items,
+                               (std::vector<std::wstring>{L"Ann", L"Bob"}));
+                     op.Type(kGlossaryName, L"Cy");
+                 },
+                 Click(kGlossaryAdd), Click(IDOK),
+                 [](WindowOperator& op) { EXPECT_EQ(op.Text(kAuthor), L"Ann^Bob^Cy"); },
+                 Click(kKeywordsGlossary),
+                 [](WindowOperator& op) {
+                     EXPECT_EQ(op.Window()->text, Text(L"QDProp", L"IDS_ADDREMOVE_KEYWORDR"));
+                     op.Type(kGlossaryName, L"ignored");
+                 },
+                 Click(kGlossaryAdd), Click(IDCANCEL),
+                 [](WindowOperator& op) { EXPECT_EQ(op.Text(kKeywords), L"tax"); }, Click(IDOK)});
     EXPECT_EQ(run.failure, "");
     EXPECT_TRUE(run.leftOpen.empty());
     EXPECT_EQ(record.strAuthor, L"Ann^Bob^Cy");

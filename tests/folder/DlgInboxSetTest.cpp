@@ -72,10 +72,12 @@ CStepAgent::Step Choose(std::string path) {
 CStepAgent::Step Answer() {
     return [](WindowOperator& op) { op.Answer("ok"); };
 }
-CStepAgent::Step Look(std::function<void(WindowOperator&)> look) { return look; }
+CStepAgent::Step Look(std::function<void(WindowOperator&)> look) {
+    return look;
+}
 
 class DlgInboxSetTest : public ::testing::Test {
-protected:
+  protected:
     TestProfile profile;
 };
 
@@ -83,22 +85,21 @@ TEST_F(DlgInboxSetTest, OpensWithTheStoredSettings) {
     WriteDriveFile(kRegistry, Registry("C:\\Inbox",
                                        "AttachMail=1\r\nMailFolder=Inbox\r\nAttachFolder=0\r\n"
                                        "LocalFolder=C:\\Fax\r\nDoDispatch=1\r\n"));
-    const DialogRun run = RunDialog({Look([](WindowOperator& op) {
-                                   EXPECT_EQ(op.Window()->text, Text("QDProp", "IDS_Inbox_TITLE"));
-                                   EXPECT_TRUE(op.IsChecked(kAttachMail));
-                                   EXPECT_EQ(op.Text(kMailFolder), L"Inbox");
-                                   EXPECT_TRUE(op.IsEnabled(kBrowseMail));
-                                   EXPECT_FALSE(op.IsChecked(kAttachFolder));
-                                   EXPECT_EQ(op.Text(kLocalFolder), L"C:\\Fax");
-                                   EXPECT_FALSE(op.IsEnabled(kBrowseLocal));
-                                   EXPECT_TRUE(op.IsChecked(kDoDispatch));
-                                   EXPECT_EQ(op.Text(kBrowseLocal), Text("QDDB", "IDS_BROWSE"));
-                               }),
-                               Click(kAttachFolder),
-                               Look([](WindowOperator& op) {
-                                   EXPECT_TRUE(op.IsEnabled(kBrowseLocal));
-                               }),
-                               Click(IDCANCEL)});
+    const DialogRun run =
+        RunDialog({Look([](WindowOperator& op) {
+                       EXPECT_EQ(op.Window()->text, Text("QDProp", "IDS_Inbox_TITLE"));
+                       EXPECT_TRUE(op.IsChecked(kAttachMail));
+                       EXPECT_EQ(op.Text(kMailFolder), L"Inbox");
+                       EXPECT_TRUE(op.IsEnabled(kBrowseMail));
+                       EXPECT_FALSE(op.IsChecked(kAttachFolder));
+                       EXPECT_EQ(op.Text(kLocalFolder), L"C:\\Fax");
+                       EXPECT_FALSE(op.IsEnabled(kBrowseLocal));
+                       EXPECT_TRUE(op.IsChecked(kDoDispatch));
+                       EXPECT_EQ(op.Text(kBrowseLocal), Text("QDDB", "IDS_BROWSE"));
+                   }),
+                   Click(kAttachFolder),
+                   Look([](WindowOperator& op) { EXPECT_TRUE(op.IsEnabled(kBrowseLocal)); }),
+                   Click(IDCANCEL)});
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(run.result, IDCANCEL);
 }
@@ -113,8 +114,10 @@ TEST_F(DlgInboxSetTest, RefusedOkWritesNothing) {
     const Row rows[] = {
         {"e-mail ticked without a folder", "", {Click(kAttachMail)}, "IDS_Inbox_Msg_NoEmailFolder"},
         {"fax ticked without a folder", "", {Click(kAttachFolder)}, "IDS_Inbox_Msg_NoLocalFolder"},
-        {"fax folder is the inbox in another case", "AttachFolder=1\r\nLocalFolder=c:\\INBOX\r\n",
-         {}, "IDS_Inbox_Msg_LoFoSameAsInbox"},
+        {"fax folder is the inbox in another case",
+         "AttachFolder=1\r\nLocalFolder=c:\\INBOX\r\n",
+         {},
+         "IDS_Inbox_Msg_LoFoSameAsInbox"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -141,8 +144,8 @@ TEST_F(DlgInboxSetTest, BothSourcesOffStoresTheFlagsAndKeepsTheNames) {
     WriteDriveFile(kRegistry, Registry("C:\\Inbox",
                                        "AttachMail=1\r\nMailFolder=Inbox\r\nAttachFolder=1\r\n"
                                        "LocalFolder=C:\\Fax\r\n"));
-    const DialogRun run = RunDialog(
-        {Click(kAttachMail), Click(kAttachFolder), Click(kDoDispatch), Click(IDOK)});
+    const DialogRun run =
+        RunDialog({Click(kAttachMail), Click(kAttachFolder), Click(kDoDispatch), Click(IDOK)});
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(GetPrivateProfileIntW(L"C:\\Inbox", L"AttachMail", 9, kRegistryW), 0u);
@@ -180,8 +183,9 @@ TEST_F(DlgInboxSetTest, SpaceWarningOnTheInboxDrive) {
         }
         MakeDriveFolder(std::string(row.fax) + "\\sub");
         WriteDriveFile(std::string(row.fax) + "\\sub\\big.tif", std::string(4000000, 'x'));
-        WriteDriveFile(kRegistry, Registry(row.inbox, std::string("AttachFolder=1\r\nLocalFolder=") +
-                                                          row.fax + "\r\n"));
+        WriteDriveFile(
+            kRegistry,
+            Registry(row.inbox, std::string("AttachFolder=1\r\nLocalFolder=") + row.fax + "\r\n"));
         std::vector<CStepAgent::Step> steps = {Click(IDOK)};
         if (row.warning) {
             steps.push_back(Answer());
@@ -197,18 +201,19 @@ TEST_F(DlgInboxSetTest, SpaceWarningOnTheInboxDrive) {
             EXPECT_TRUE(run.shown.empty());
         }
         // A warning only: the settings are stored either way.
-        EXPECT_EQ(GetPrivateProfileIntW(win32::Widen(row.inbox).c_str(), L"AttachFolder", 9,
-                                        kRegistryW),
-                  1u);
+        EXPECT_EQ(
+            GetPrivateProfileIntW(win32::Widen(row.inbox).c_str(), L"AttachFolder", 9, kRegistryW),
+            1u);
     }
 }
 
 TEST_F(DlgInboxSetTest, ClassificationNeedsATemplate) {
     WriteDriveFile(kRegistry, Registry("C:\\Inbox", "AttachMail=0\r\n"));
     // No template yet: message, box unticked, "0" stored, the dialog stays open.
-    DialogRun run = RunDialog({Click(kDoDispatch), Click(IDOK), Answer(),
-                         Look([](WindowOperator& op) { EXPECT_FALSE(op.IsChecked(kDoDispatch)); }),
-                         Click(IDCANCEL)});
+    DialogRun run =
+        RunDialog({Click(kDoDispatch), Click(IDOK), Answer(),
+                   Look([](WindowOperator& op) { EXPECT_FALSE(op.IsChecked(kDoDispatch)); }),
+                   Click(IDCANCEL)});
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(run.result, IDCANCEL);
     ASSERT_EQ(run.shown.size(), 1u);
@@ -226,16 +231,14 @@ TEST_F(DlgInboxSetTest, ClassificationNeedsATemplate) {
 TEST_F(DlgInboxSetTest, MailFolderThroughTheChooser) {
     WriteDriveFile(kRegistry, Registry("C:\\Inbox", "MailFolderEntryID=OLD\r\n"));
     const DialogRun run = RunDialog(
-        {Click(kAttachMail), Click(kBrowseMail),
-         Look([](WindowOperator& op) {
+        {Click(kAttachMail), Click(kBrowseMail), Look([](WindowOperator& op) {
              EXPECT_EQ(op.Window()->items.size(), 0u);
              EXPECT_EQ(GetDlgItem(op.Window(), 101)->items,
                        (std::vector<std::wstring>{L"personal: Inbox", L"personal: Sent"}));
              EXPECT_FALSE(op.IsEnabled(IDOK));
          }),
          Choose("personal: sent"), Click(IDOK),
-         Look([](WindowOperator& op) { EXPECT_EQ(op.Text(kMailFolder), L"Sent"); }),
-         Click(IDOK)});
+         Look([](WindowOperator& op) { EXPECT_EQ(op.Text(kMailFolder), L"Sent"); }), Click(IDOK)});
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(run.result, IDOK);
     wchar_t value[520] = {};
@@ -315,7 +318,8 @@ TEST_F(DlgInboxSetTest, ChooserConfirmsOnlyUsableFolders) {
     steps.push_back(Choose(DriveLinuxPath("C:\\WINDOWS2") + "/../Program Files/.."));
     steps.push_back(Choose("c:\\program files\\tools\\..\\..\\docs"));
     steps.push_back(Click(IDOK));
-    steps.push_back(Look([](WindowOperator& op) { EXPECT_EQ(op.Text(kLocalFolder), L"C:\\Docs"); }));
+    steps.push_back(
+        Look([](WindowOperator& op) { EXPECT_EQ(op.Text(kLocalFolder), L"C:\\Docs"); }));
     steps.push_back(Click(IDCANCEL));
     const DialogRun run = RunDialog(steps);
     EXPECT_EQ(run.failure, "");

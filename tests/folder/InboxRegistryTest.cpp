@@ -7,8 +7,8 @@
 #include <regex>
 #include <string>
 
-#include "platform/win32/Profile.h"
 #include "DriveFiles.h"
+#include "platform/win32/Profile.h"
 #include "support/TestProfile.h"
 
 namespace {
@@ -118,8 +118,7 @@ const FileCase kFileCases[] = {
          s.strMailFolder = L"Inbox/Sent";
          s.bAttachFolder = TRUE;
          s.strLocalFolder = L"E:\\Scans";
-         InboxRegistry::WriteInboxSettings(f, L"C:\\Docs\\Fax", s,
-                                           CTime(2024, 1, 2, 3, 4, 5));
+         InboxRegistry::WriteInboxSettings(f, L"C:\\Docs\\Fax", s, CTime(2024, 1, 2, 3, 4, 5));
          return 0;
      },
      0,
@@ -143,7 +142,9 @@ const FileCase kFileCases[] = {
      "DoDispatch=0\n"},
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InboxRegistryFileTest : public ::testing::TestWithParam<FileCase> {};
 

@@ -47,8 +47,8 @@ TEST(ClassificationLibraryTest, CountsTheProfilesTemplates) {
     TestProfile profile;
     HMODULE library = LoadLibraryW(L"Classtpl.dll");
     ASSERT_NE(library, nullptr);
-    auto count = reinterpret_cast<int (*)()>(
-        GetProcAddress(library, "Category_GetCategoryTemplateCount"));
+    auto count =
+        reinterpret_cast<int (*)()>(GetProcAddress(library, "Category_GetCategoryTemplateCount"));
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count(), 0);  // the default profile's folder holds only its placeholder
     std::filesystem::create_directories(profile.Folder() + "/templates/sub");

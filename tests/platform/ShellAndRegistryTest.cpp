@@ -14,7 +14,7 @@
 namespace {
 
 class RegistryTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_dir.Write("registry.ini",
                     "[HKEY_LOCAL_MACHINE\\Software\\Maker\\App]\n@ = C:\\Apps\\app.exe\n"
@@ -58,8 +58,9 @@ TEST_F(RegistryTest, ReadsStringValues) {
     wchar_t value[64] = {};
     DWORD size = sizeof value;
     DWORD type = 0;
-    EXPECT_EQ(RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(value), &size),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(value), &size),
+        ERROR_SUCCESS);
     EXPECT_STREQ(value, L"C:\\Apps\\app.exe");
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(size, (std::wcslen(L"C:\\Apps\\app.exe") + 1) * sizeof(wchar_t));
@@ -70,16 +71,17 @@ TEST_F(RegistryTest, ReadsStringValues) {
               ERROR_MORE_DATA);
     EXPECT_EQ(size, (std::wcslen(L"C:\\Apps\\app.exe") + 1) * sizeof(wchar_t));
     size = sizeof value;
-    EXPECT_EQ(RegQueryValueExW(key, L"Missing", nullptr, nullptr, reinterpret_cast<LPBYTE>(value),
-                               &size),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(
+        RegQueryValueExW(key, L"Missing", nullptr, nullptr, reinterpret_cast<LPBYTE>(value), &size),
+        ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 }
 
 class ShellFoldersTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        win32::DriveNamespace::Instance().SetDrives({{L'C', m_dir.Path(), win32::DriveType::Fixed, {}}});
+        win32::DriveNamespace::Instance().SetDrives(
+            {{L'C', m_dir.Path(), win32::DriveType::Fixed, {}}});
         m_dir.Write("Windows/.keep", "");
     }
     void TearDown() override { win32::DriveNamespace::Instance().SetDrives({}); }
@@ -96,7 +98,8 @@ TEST_F(ShellFoldersTest, KnownFoldersOnTheSystemDrive) {
     // The documents folder, made when asked.
     setenv("XDG_DOCUMENTS_DIR", m_dir.Path("Users/Ann/Documents").c_str(), 1);
     EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, path), E_FAIL);
-    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
+    EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, path),
+              S_OK);
     EXPECT_STREQ(path, L"C:\\Users\\Ann\\Documents");
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.Path("Users/Ann/Documents")));
     unsetenv("XDG_DOCUMENTS_DIR");
