@@ -149,7 +149,7 @@ nlohmann::ordered_json MessagesJson(const CHostWindow& host) {
 void PrintSummary(int result, const nlohmann::ordered_json& before,
                   const nlohmann::ordered_json& after, const nlohmann::ordered_json& messages,
                   const nlohmann::ordered_json& shown) {
-    std::cout << "result " << result << (result == 1 ? " (OK)" : " (not confirmed)") << "\n";
+    std::cout << "result " << result << "\n";
     for (const auto& [name, value] : after.items()) {
         if (before[name] != value) {
             std::cout << "changed " << name << " = " << value.dump() << "\n";
