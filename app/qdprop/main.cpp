@@ -181,6 +181,11 @@ int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFaile
         std::cerr << "qdprop: " << agent.Failure() << "\n";
         return expectFailed ? kExitExpectFailed : kExitBadInput;
     }
+    if (agent.StepsLeft() > 0) {
+        std::cerr << "qdprop: the windows closed with " << agent.StepsLeft()
+                  << " script action(s) left to run\n";
+        return kExitBadInput;
+    }
     if (!CDesktop::Instance().LeftOpen().empty()) {
         std::cerr << "qdprop: the script ended while a window was open: "
                   << JsonQuote(CDesktop::Instance().LeftOpen().front()) << "\n";

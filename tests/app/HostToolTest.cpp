@@ -108,6 +108,8 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
          2, "parse error"},
         {"failed expectation", "file --script '" + Script("d", "page 1\nexpect 1040 Nothing\n") +
          "' 'C:\\Docs\\report.pdf'", 1, "shows \"PDF Document\", not \"Nothing\""},
+        {"actions left after the sheet closed", "file --script '" + Script("f", "click 2\ndump\n") +
+         "' 'C:\\Docs\\report.pdf'", 2, "1 script action(s) left"},
         {"script ends with the sheet open", "file --script '" + Script("e", "dump\n") +
          "' 'C:\\Docs\\report.pdf'", 3, "while a window was open"},
     };
