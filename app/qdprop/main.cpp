@@ -17,6 +17,9 @@
 #include "platform/afx/WinApp.h"
 #include "platform/afx/WindowDump.h"
 #include "platform/win32/DriveNamespace.h"
+#include "platform/win32/FileApi.h"
+#include "qdprop/exif/Exif.h"
+#include "qdprop/exif/ExifReport.h"
 #include "siblings/hostkit/HostProfile.h"
 
 namespace {
@@ -226,6 +229,28 @@ int RunFile(const RunOptions& o) {
         [&] { return ToJson(record); });
 }
 
+// The report as the EXIF page shows it; exit 1 and nothing printed without Exif data.
+int RunExif(const std::string& folder, const std::string& path) {
+    OpenProfile(folder);
+    const std::wstring drivePath = DrivePathOf(path);
+    if (GetFileAttributesW(drivePath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        throw BadInput("no such file: " + win32::Narrow(drivePath));
+    }
+    CExif exif;
+    ExifInfoRecord record;
+    if (!exif.ReadExifInfo(drivePath.c_str(), &record)) {
+        return 1;
+    }
+    const size_t cut = drivePath.find_last_of(L'\\');
+    const std::wstring documentFolder = cut == std::wstring::npos ? L"" : drivePath.substr(0, cut);
+    const std::string report = win32::Narrow(ExifReportText(record, ExifLabelFile(documentFolder)));
+    if (report.empty()) {
+        return 1;
+    }
+    std::cout << report << std::flush;
+    return 0;
+}
+
 int RunProfile(const std::string& folder) {
     OpenProfile(folder);
     for (const auto& [key, path] : HostProfile::Current().Files()) {
@@ -257,6 +282,12 @@ int main(int argc, char** argv) {
                  "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"
                  "3 the script ended while a window was open.");
 
+    std::string exifPath;
+    CLI::App* exifCommand = app.add_subcommand(
+        "exif", "Print a picture's Exif report as the EXIF page shows it (exit 1: no Exif data)");
+    exifCommand->add_option("PATH", exifPath, "the picture: a drive path or a Linux path")->required();
+    exifCommand->fallthrough();
+
     CLI::App* profile = app.add_subcommand("profile", "Print the host profile's files and folders");
     profile->fallthrough();
 
@@ -273,6 +304,9 @@ int main(int argc, char** argv) {
         if (*file) {
             fileOptions.profile = profileFolder;
             return RunFile(fileOptions);
+        }
+        if (*exifCommand) {
+            return RunExif(profileFolder, exifPath);
         }
         if (*profile) {
             return RunProfile(profileFolder);

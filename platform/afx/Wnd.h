@@ -5,16 +5,12 @@
 #pragma once
 
 #include "MessageMap.h"
+#include "Object.h"
 #include "Rect.h"
 #include "String.h"
 #include "WindowModel.h"
 
 class CDataExchange;
-
-class CObject {
-public:
-    virtual ~CObject() = default;
-};
 
 class CCmdTarget : public CObject {
 protected:

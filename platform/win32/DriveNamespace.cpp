@@ -132,6 +132,14 @@ std::optional<std::string> DriveNamespace::Resolve(std::wstring_view path) const
         pos = end;
     }
 
+    std::string exact = base;
+    for (const std::string& part : parts) {
+        exact += exact.back() == '/' ? part : "/" + part;
+    }
+    // Most paths exist as written: one system call instead of one per component.
+    if (Exists(exact)) {
+        return exact;
+    }
     std::string result = base;
     for (const std::string& part : parts) {
         result = MatchComponent(result, part);

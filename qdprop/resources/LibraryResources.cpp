@@ -4,7 +4,10 @@
 
 namespace {
 
-const DialogTemplate* const kDialogs[] = {&kFileContentTemplate};
+const DialogTemplate* const kDialogs[] = {
+    &kFileContentTemplate,
+    &kExifTemplate,
+};
 const StringResource kStrings[] = {{IDS_SHEET_CAPTION, L"File Property"}};
 const ResourceTable kTable = {kDialogs, kStrings};
 

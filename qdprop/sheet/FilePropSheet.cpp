@@ -1,6 +1,8 @@
 #include "FilePropSheet.h"
 
 #include "PageFileContent.h"
+#include "qdprop/exif/Exif.h"
+#include "qdprop/exif/PageExif.h"
 #include "qdprop/host/RecordPaths.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
@@ -30,6 +32,10 @@ CFilePropSheet::CFilePropSheet(FilePropRecord* pRecord, BOOL bAllowMemoEdit, CWn
             m_psh.pszCaption = g_szSheetTitle;
             m_pPageContent = new CPageFileContent(pRecord);
             AddPage(m_pPageContent);
+            if (pRecord->nKind == kKindPicture && CExif().IsExifFile(localPath)) {
+                m_pPageExif = new CPageExif(localPath);
+                AddPage(m_pPageExif);
+            }
             break;
         case kKindSound:
             m_psh.pszCaption = g_szSheetTitle;
@@ -39,7 +45,10 @@ CFilePropSheet::CFilePropSheet(FilePropRecord* pRecord, BOOL bAllowMemoEdit, CWn
     }
 }
 
-CFilePropSheet::~CFilePropSheet() { delete m_pPageContent; }
+CFilePropSheet::~CFilePropSheet() {
+    delete m_pPageContent;
+    delete m_pPageExif;
+}
 
 void CFilePropSheet::OnHelpButton() {}
 
@@ -90,6 +99,8 @@ void CFilePropSheet::NameTabs() {
         const wchar_t* key = nullptr;
         if (page == m_pPageContent) {
             key = L"IDS_FILECONTENTTITLE";
+        } else if (page == m_pPageExif) {
+            key = L"ISD_EXIF";
         }
         if (key == nullptr) {
             continue;

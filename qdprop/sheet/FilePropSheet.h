@@ -7,6 +7,7 @@
 #include "qdprop/host/FilePropRecord.h"
 
 class CPageFileContent;
+class CPageExif;
 
 // The sheet's localized title; the sheet's title pointer points here, so it outlives the sheet.
 extern wchar_t g_szSheetTitle[520];
@@ -31,4 +32,5 @@ private:
     BOOL m_bInServer = FALSE;
     FilePropRecord* m_pRecord;
     CPageFileContent* m_pPageContent = nullptr;
+    CPageExif* m_pPageExif = nullptr;
 };

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TempDir.h"
+#include "support/TempDir.h"
 #include "platform/win32/Profile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

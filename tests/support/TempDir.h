@@ -42,7 +42,11 @@ class TempDir {
         return std::wstring(path.begin(), path.end());
     }
 
+    // Writes a file, making the folders of a name like "a/b/c.txt" as needed.
     void Write(const std::string& name, const std::string& bytes) const {
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path(),
+                                            ignored);
         std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
         out << bytes;
         ASSERT_TRUE(out.good()) << "cannot write fixture " << name;

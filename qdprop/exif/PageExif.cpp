@@ -1,0 +1,102 @@
+#include "PageExif.h"
+
+#include "Exif.h"
+#include "ExifReport.h"
+#include "platform/afx/DataExchange.h"
+#include "qdprop/resources/Templates.h"
+#include "siblings/hostkit/Hostkit.h"
+
+namespace {
+
+constexpr int IDC_REPORT = 1050;
+constexpr int IDC_AUDIO_LABEL = 1051;
+constexpr int IDC_AUDIO_FILE = 1052;
+constexpr int IDC_PLAY_AUDIO = 1053;
+constexpr WORD kTagRelatedSoundFile = 0xA004;
+
+struct Caption {
+    const wchar_t* key;
+    int id;
+};
+constexpr Caption kCaptions[] = {
+    {L"IDS_PLAYAUDIO", IDC_PLAY_AUDIO},
+    {L"IDS_AUDIOFILENAME", IDC_AUDIO_LABEL},
+    {L"IDS_NONE", IDC_AUDIO_FILE},
+};
+
+}  // namespace
+
+CString FolderOf(const CString& path) {
+    const int cut = path.ReverseFind(L'\\');
+    return cut < 0 ? CString() : path.Left(cut);
+}
+
+CString SoundFileName(const CString& path) {
+    const CString name = path.Mid(path.ReverseFind(L'\\') + 1);
+    const int dot = name.ReverseFind(L'.');
+    return (dot < 0 ? CString() : name.Left(dot)) + L".wav";
+}
+
+BEGIN_MESSAGE_MAP(CPageExif, CPropertyPage)
+    ON_BN_CLICKED(IDC_PLAY_AUDIO, &CPageExif::OnPlayAudio)
+END_MESSAGE_MAP()
+
+CPageExif::CPageExif(CString strFilePath)
+    : CPropertyPage(IDD_EXIF), m_strFilePath(std::move(strFilePath)) {}
+
+void CPageExif::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PLAY_AUDIO, m_btnPlayAudio);
+}
+
+BOOL CPageExif::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    // One buffer for the three texts, cleared once: a missing key repeats the text before it.
+    wchar_t buffer[kQdcBufferSize] = {};
+    for (const Caption& c : kCaptions) {
+        QDC_LoadStringFromFile(buffer, L"QDProp", c.key, 0);
+        if (CWnd* control = GetDlgItem(c.id); control != nullptr) {
+            control->SetWindowText(buffer);
+        }
+    }
+    FillExifText();
+    return TRUE;
+}
+
+void CPageExif::FillExifText() {
+    // A path that does not fit the host's 520-character buffers is not read at all.
+    if (m_strFilePath.GetLength() >= kQdcBufferSize) {
+        return;
+    }
+    const CString folder = FolderOf(m_strFilePath);
+    CExif exif;
+    ExifInfoRecord record;
+    if (!exif.ReadExifInfo(m_strFilePath, &record)) {
+        return;
+    }
+    const ExifLabelLookup labels = ExifLabelFile(folder.Str());
+    if (CWnd* report = GetDlgItem(IDC_REPORT); report != nullptr) {
+        report->SetWindowText(CString(ExifReportText(record, labels)));
+    }
+    std::wstring label;
+    std::wstring value;
+    CWnd* audioFile = GetDlgItem(IDC_AUDIO_FILE);
+    if (exif.FormatTag(&record, kTagRelatedSoundFile, label, value, folder)) {
+        if (audioFile != nullptr) {
+            audioFile->SetWindowText(CString(value));
+        }
+        return;
+    }
+    if (exif.IsSoundFileExist(m_strFilePath)) {
+        if (audioFile != nullptr) {
+            audioFile->SetWindowText(SoundFileName(m_strFilePath));
+        }
+        return;
+    }
+    m_btnPlayAudio.ShowWindow(SW_HIDE);
+}
+
+void CPageExif::OnPlayAudio() {
+    const CString path = FolderOf(m_strFilePath) + L"\\" + SoundFileName(m_strFilePath);
+    (void)path;
+}

@@ -1,0 +1,183 @@
+// The host tool end to end: the real program loading the real library, operated by scripts on
+// fixtures in a fresh profile.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+std::string BinaryDir() {
+    const char* dir = std::getenv("QDPROP_BINARY_DIR");
+    return dir != nullptr ? dir : QDPROP_BINARY_DIR;
+}
+
+// Runs a shell command line, standard error into standard output.
+ToolRun Shell(const std::string& command) {
+    ToolRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class HostToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir.Write("profile-seed", "");
+        m_profile = m_dir.Path("profile");
+        // The first run creates the profile as a copy of the default one.
+        ASSERT_EQ(Qdprop("profile").status, 0);
+        m_dir.Write("profile/drive_c/Docs/report.pdf", std::string(4096, 'p'));
+    }
+    ToolRun Qdprop(const std::string& args) {
+        return Shell(BinaryDir() + "/app/qdprop/qdprop --profile '" + m_profile + "' " + args);
+    }
+    std::string Script(const std::string& name, const std::string& text) {
+        m_dir.Write(name, text);
+        return m_dir.Path(name);
+    }
+    TempDir m_dir;
+    std::string m_profile;
+};
+
+TEST_F(HostToolTest, ExportsOnlyTheEntryPoints) {
+    const ToolRun run = Shell("nm -D --defined-only '" + BinaryDir() + "/lib/libqdprop.so' | awk '{print $3}' | sort");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "ShowFileProp\n");
+}
+
+TEST_F(HostToolTest, DumpsEveryPageAndCancelsWithoutAScript) {
+    const ToolRun run = Qdprop("file 'C:\\Docs\\report.pdf'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("sheet \"File Property\"\ntabs \"File Content\"\npage 0\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1039 Edit \"C:\\\\Docs\\\\report.pdf\""), std::string::npos);
+    EXPECT_NE(run.out.find("1040 Static \"PDF Document\""), std::string::npos);
+    EXPECT_NE(run.out.find("1043 Static \"4 KB\""), std::string::npos);
+    EXPECT_NE(run.out.find("result 0"), std::string::npos);
+}
+
+TEST_F(HostToolTest, ScriptJsonAndRecordFile) {
+    const std::string script = Script("ok.txt",
+                                      "# look, check, confirm\n"
+                                      "dump\n"
+                                      "expect 1040 Scanned Contract\n"
+                                      "click 1\n");
+    m_dir.Write("record.json", R"({"strImageType": "Scanned Contract", "strAuthor": "Ann^Bob"})");
+    const std::string json = m_dir.Path("out.json");
+    const ToolRun run = Qdprop("file --record '" + m_dir.Path("record.json") + "' --json '" + json +
+                           "' --script '" + script + "' 'C:\\Docs\\report.pdf'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(json);
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["result"], 1);
+    EXPECT_EQ(report["record"]["strImageType"], "Scanned Contract");
+    EXPECT_EQ(report["record"]["strAuthor"], "Ann^Bob");
+    EXPECT_EQ(report["record"]["strFolder"], "C:\\Docs\\");
+    EXPECT_EQ(report["record"]["nKind"], 1);
+    EXPECT_TRUE(report["messages"].empty());
+    EXPECT_TRUE(report["shown"].empty());
+}
+
+TEST_F(HostToolTest, LinuxPathsBecomeZDrivePaths) {
+    m_dir.Write("plain.txt", "x");
+    std::string drivePath = "Z:" + m_dir.Path("plain.txt");
+    std::replace(drivePath.begin(), drivePath.end(), '/', '\\');
+    const std::string script = Script("s", "expect 1039 " + drivePath + "\nclick 2\n");
+    const ToolRun run = Qdprop("file --script '" + script + "' '" + m_dir.Path("plain.txt") + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
+TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
+    const std::string json = m_dir.Path("never.json");
+    m_dir.Write("bad.json", "{\"strAuthor\": 5}");
+    m_dir.Write("unknown.json", "{\"strNope\": \"x\"}");
+    m_dir.Write("broken.json", "{");
+    struct Row {
+        const char* name;
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"missing file", "file 'C:\\Docs\\none.pdf'", 2, "no such file"},
+        {"unknown action", "file --script '" + Script("a", "wave 1\n") + "' 'C:\\Docs\\report.pdf'",
+         2, "unknown action"},
+        {"unknown control", "file --script '" + Script("b", "click 4242\n") + "' 'C:\\Docs\\report.pdf'",
+         2, "no control 4242"},
+        {"hidden control", "file --script '" + Script("c", "click 12321\n") + "' 'C:\\Docs\\report.pdf'",
+         2, "no control 12321"},
+        {"wrong record type", "file --record '" + m_dir.Path("bad.json") + "' 'C:\\Docs\\report.pdf'",
+         2, "must be a string"},
+        {"unknown record field", "file --record '" + m_dir.Path("unknown.json") +
+         "' 'C:\\Docs\\report.pdf'", 2, "no field strNope"},
+        {"malformed JSON", "file --record '" + m_dir.Path("broken.json") + "' 'C:\\Docs\\report.pdf'",
+         2, "parse error"},
+        {"failed expectation", "file --script '" + Script("d", "expect 1040 Nothing\n") +
+         "' 'C:\\Docs\\report.pdf'", 1, "shows \"PDF Document\", not \"Nothing\""},
+        {"script ends with the sheet open", "file --script '" + Script("e", "dump\n") +
+         "' 'C:\\Docs\\report.pdf'", 3, "while a window was open"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ToolRun run = Qdprop(row.args + " --json '" + json + "'");
+        EXPECT_EQ(run.status, row.status) << run.out;
+        EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+        EXPECT_FALSE(std::ifstream(json).good()) << "nothing is written on failure";
+    }
+}
+
+TEST_F(HostToolTest, ExifReportAsThePageShowsIt) {
+    const std::string data = QDPROP_TEST_DATA "/exif/";
+    for (const char* sample : {"camera-intel.jpg", "camera-motorola.tif"}) {
+        SCOPED_TRACE(sample);
+        const ToolRun run = Qdprop(std::string("exif '") + data + sample + "'");
+        EXPECT_EQ(run.status, 0);
+        std::ifstream expected(data + sample + ".expected", std::ios::binary);
+        EXPECT_EQ(run.out, std::string(std::istreambuf_iterator<char>(expected), {}));
+    }
+    const ToolRun none = Qdprop("exif 'C:\\Docs\\report.pdf'");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(Qdprop("exif 'C:\\Docs\\missing.jpg'").status, 2);
+
+    // The same picture in the sheet gets its EXIF page.
+    m_dir.Write("profile/drive_c/Pics/cam.jpg", "");
+    const ToolRun copy = Shell("cp '" + data + "camera-intel.jpg' '" + m_profile +
+                               "/drive_c/Pics/cam.jpg'");
+    ASSERT_EQ(copy.status, 0);
+    const ToolRun sheet = Qdprop("file 'C:\\Pics\\cam.jpg'");
+    EXPECT_NE(sheet.out.find("tabs \"File Content\" \"EXIF\""), std::string::npos) << sheet.out;
+    EXPECT_NE(sheet.out.find("1050 Edit \"Exif Version = 2.20 (R98)\\r\\n"), std::string::npos);
+}
+
+TEST_F(HostToolTest, ProfileListsItsFiles) {
+    const ToolRun run = Qdprop("profile");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Profile = " + m_profile + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("C = " + m_profile + "/drive_c\n"), std::string::npos);
+    EXPECT_NE(run.out.find("InboxRegistry = " + m_profile + "/drive_c/QDProp/Inbox.ini\n"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Drive paths over the Linux file system.
+#include "platform/win32/DriveNamespace.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/FileApi.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class DriveNamespaceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir.Write("Docs/DSC00001.WAV", "RIFF");
+        m_dir.Write("Docs/Sub Folder/a.txt", "a");
+        win32::DriveNamespace::Instance().SetDrives(
+            {{L'C', m_dir.Path(), win32::DriveType::Fixed, {}},
+             {L'd', m_dir.Path("Docs"), win32::DriveType::CdRom, 1000}});
+    }
+    void TearDown() override { win32::DriveNamespace::Instance().SetDrives({}); }
+    TempDir m_dir;
+};
+
+TEST_F(DriveNamespaceTest, ResolvesDrivePaths) {
+    struct Row {
+        const char* name;
+        const wchar_t* path;
+        std::optional<std::string> linux;
+    };
+    const std::string root = m_dir.Path();
+    const Row rows[] = {
+        {"drive root", L"C:\\", root},
+        {"exact case", L"C:\\Docs\\DSC00001.WAV", root + "/Docs/DSC00001.WAV"},
+        {"other case finds the file", L"c:\\docs\\dsc00001.wav", root + "/Docs/DSC00001.WAV"},
+        {"forward slashes", L"C:/Docs/Sub Folder/a.txt", root + "/Docs/Sub Folder/a.txt"},
+        {"a file still to be made keeps its name", L"C:\\Docs\\New.ini", root + "/Docs/New.ini"},
+        {"doubled separators", L"C:\\\\Docs\\\\DSC00001.WAV", root + "/Docs/DSC00001.WAV"},
+        {"dot dot inside the drive", L"C:\\Docs\\..\\Docs\\DSC00001.WAV",
+         root + "/Docs/DSC00001.WAV"},
+        {"dot dot above the root", L"C:\\..\\etc\\passwd", std::nullopt},
+        {"second drive", L"D:\\Sub Folder\\A.TXT", root + "/Docs/Sub Folder/a.txt"},
+        {"Z: is the Linux root", L"Z:\\tmp", std::string("/tmp")},
+        {"a Linux path", L"/tmp", std::string("/tmp")},
+        {"unmapped drive", L"Q:\\x", std::nullopt},
+        {"relative path", L"Docs\\x", std::nullopt},
+        {"drive-relative path", L"C:Docs", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(win32::DriveNamespace::Instance().Resolve(row.path), row.linux);
+    }
+}
+
+TEST_F(DriveNamespaceTest, DrivePathOfLinuxPath) {
+    auto& drives = win32::DriveNamespace::Instance();
+    EXPECT_EQ(drives.ToDrivePath(m_dir.Path("Docs/Sub Folder/a.txt")), L"D:\\Sub Folder\\a.txt");
+    EXPECT_EQ(drives.ToDrivePath(m_dir.Path("x")), L"C:\\x");
+    EXPECT_EQ(drives.ToDrivePath("/usr/bin"), L"Z:\\usr\\bin");
+}
+
+TEST_F(DriveNamespaceTest, DriveTypesAndFreeSpaceCap) {
+    EXPECT_EQ(GetDriveTypeW(L"C:\\"), DRIVE_FIXED);
+    EXPECT_EQ(GetDriveTypeW(L"d:\\"), DRIVE_CDROM);
+    EXPECT_EQ(GetDriveTypeW(L"Q:\\"), DRIVE_NO_ROOT_DIR);
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"D:\\Not There Yet\\", &free, nullptr, nullptr));
+    EXPECT_EQ(free.QuadPart, 1000u);
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"C:\\", &free, nullptr, nullptr));
+    EXPECT_GT(free.QuadPart, 1000u);
+}
+
+TEST_F(DriveNamespaceTest, FindsFilesAndKeepsTheReadOnlyAttribute) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(L"C:\\DOCS\\dsc00001.wav", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, L"DSC00001.WAV");
+    EXPECT_EQ(data.nFileSizeLow, 4u);
+    EXPECT_FALSE(FindNextFileW(find, &data));
+    FindClose(find);
+
+    find = FindFirstFileW(L"C:\\Docs\\*.wav", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    EXPECT_EQ(FindFirstFileW(L"C:\\Docs\\missing.txt", &data), INVALID_HANDLE_VALUE);
+
+    const wchar_t* file = L"C:\\Docs\\Sub Folder\\a.txt";
+    EXPECT_EQ(GetFileAttributesW(file) & FILE_ATTRIBUTE_READONLY, 0u);
+    ASSERT_TRUE(SetFileAttributesW(file, FILE_ATTRIBUTE_READONLY));
+    EXPECT_NE(GetFileAttributesW(file) & FILE_ATTRIBUTE_READONLY, 0u);
+    ASSERT_TRUE(SetFileAttributesW(file, FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(GetFileAttributesW(file) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(GetFileAttributesW(L"C:\\nothing"), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
