@@ -10,6 +10,7 @@
 #include "DocumentRecord.h"
 #include "HostWindow.h"
 #include "LibraryModule.h"
+#include "PictureFacts.h"
 #include "RecordJson.h"
 #include "Script.h"
 #include "platform/afx/Desktop.h"
@@ -38,6 +39,8 @@ struct RunOptions {
     std::string jsonFile;
     std::string scriptFile;
     int allowMemoEdit = 1;
+    bool hostImage = false;
+    bool hostBitmap = false;
 };
 
 class BadInput : public std::runtime_error {
@@ -98,6 +101,10 @@ void AddRunOptions(CLI::App* command, RunOptions& o) {
                         "without one every page is dumped and the sheet is cancelled");
     command->add_option("--allow-memo-edit", o.allowMemoEdit, "0 makes the memo read-only")
         ->check(CLI::IsMember({0, 1}));
+    command->add_flag("--host-image", o.hostImage,
+                      "hand the library the host's decoded image of the picture (pImage)");
+    command->add_flag("--host-bitmap", o.hostBitmap,
+                      "hand the library the host's bitmap of the picture (hDib)");
 }
 
 CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
@@ -204,9 +211,18 @@ int RunFile(const RunOptions& o) {
     CStepAgent agent = MakeAgent(o, &expectFailed);
     FilePropRecord record;
     std::string error;
-    if (!FillDocumentRecord(DrivePathOf(o.path), record, &error)) {
+    const std::wstring drivePath = DrivePathOf(o.path);
+    if (!FillDocumentRecord(drivePath, record, &error)) {
         throw BadInput(error);
     }
+    FillPictureFacts(drivePath, record);
+    HostPictureObjects hostObjects;
+    if ((o.hostBitmap && !hostObjects.MakeBitmap(drivePath, &error)) ||
+        (o.hostImage && !hostObjects.MakeImage(drivePath, &error))) {
+        throw BadInput(error);
+    }
+    record.hDib = hostObjects.Bitmap();
+    record.pImage = hostObjects.Image();
     if (!o.recordFile.empty()) {
         try {
             ApplyJson(nlohmann::json::parse(ReadAll(o.recordFile)), record);
@@ -225,7 +241,12 @@ int RunFile(const RunOptions& o) {
         throw std::runtime_error("libqdprop.so does not export ShowFileProp");
     }
     return RunAndReport(
-        o, agent, expectFailed, [&](CWnd* host) { return show(host, &record, o.allowMemoEdit); },
+        o, agent, expectFailed,
+        [&](CWnd* host) {
+            const int result = show(host, &record, o.allowMemoEdit);
+            hostObjects.Adopt(record.hDib);
+            return result;
+        },
         [&] { return ToJson(record); });
 }
 

@@ -1,7 +1,5 @@
 #include "PreviewFit.h"
 
-#include <cmath>
-
 std::optional<PreviewFit> FitPreview(uint32_t pictureWidth, uint32_t pictureHeight,
                                      int frameWidth, int frameHeight) {
     if ((pictureWidth == 0 && pictureHeight == 0) || frameWidth <= 0 || frameHeight <= 0) {
@@ -12,9 +10,11 @@ std::optional<PreviewFit> FitPreview(uint32_t pictureWidth, uint32_t pictureHeig
     PreviewFit fit;
     fit.fitWidth = ry < rx;
     const float scale = fit.fitWidth ? rx : ry;
-    // Each quotient is at most the frame's side (up to rounding), so it fits an int.
-    fit.width = static_cast<int>(std::trunc(static_cast<float>(pictureWidth) / scale));
-    fit.height = static_cast<int>(std::trunc(static_cast<float>(pictureHeight) / scale));
+    // The ratio is held in single precision, the quotient taken in double: a float quotient
+    // would round 1600 / (1600 / 70.0f) up to 70, where the picture's 69.99999... truncates
+    // to 69. Each quotient is at most the frame's side, so it fits an int.
+    fit.width = static_cast<int>(static_cast<double>(pictureWidth) / static_cast<double>(scale));
+    fit.height = static_cast<int>(static_cast<double>(pictureHeight) / static_cast<double>(scale));
     return fit;
 }
 

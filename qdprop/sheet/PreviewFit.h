@@ -14,7 +14,8 @@ struct PreviewFit {
 };
 
 // The picture's sides over the frame's, in single precision; the larger ratio limits (the
-// height on a tie), and both sides are divided by it, truncated toward zero. nullopt when the
+// height on a tie), and both sides are divided by it (in double precision), truncated toward
+// zero. nullopt when the
 // picture has no size (both sides 0) or the frame is empty: there is nothing to fit.
 std::optional<PreviewFit> FitPreview(uint32_t pictureWidth, uint32_t pictureHeight,
                                      int frameWidth, int frameHeight);
