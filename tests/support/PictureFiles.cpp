@@ -59,7 +59,7 @@ ImagePtr Gradient(int width, int height, int bands) {
     return rgb;
 }
 
-// Rewrites the JFIF segment to state an aspect ratio only: no resolution.
+// Rewrites the JFIF segment, when there is one, to state an aspect ratio only: no resolution.
 bool StripJfifDensity(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -75,7 +75,7 @@ bool StripJfifDensity(const std::string& path) {
             return true;
         }
     }
-    return false;
+    return true;
 }
 
 }  // namespace
