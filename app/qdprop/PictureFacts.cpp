@@ -38,7 +38,7 @@ IsmPtr Open(const std::wstring& drivePath) {
 }  // namespace
 
 bool FillPictureFacts(const std::wstring& drivePath, FilePropRecord& record) {
-    if (record.nKind != kKindPicture) {
+    if (record.nKind != kKindPicture && record.nKind != kKindDocument) {
         return false;
     }
     const IsmPtr ism = Open(drivePath);
@@ -47,6 +47,12 @@ bool FillPictureFacts(const std::wstring& drivePath, FilePropRecord& record) {
     }
     const int width = ISM_GetImageWidthFromIsm(ism.get());
     const int height = ISM_GetImageHeightFromIsm(ism.get());
+    if (record.nKind == kKindDocument) {
+        // A document the imaging library reads (a PDF) gets its preview from its first page.
+        record.dwPictureWidth = static_cast<uint32_t>(width);
+        record.dwPictureHeight = static_cast<uint32_t>(height);
+        return true;
+    }
     record.nWidth = width;
     record.nHeight = height;
     record.dwPictureWidth = static_cast<uint32_t>(width);

@@ -9,8 +9,10 @@
 // For a picture (nKind 0): width and height (stored, not turned by orientation tags) into
 // nWidth, nHeight, dwPictureWidth and dwPictureHeight, the format's name into strImageType and
 // the resolution the file states into nXPelsPerMeter and nYPelsPerMeter (0 when it states
-// none). A server document is read from its local copy. A file the imaging library cannot
-// open leaves the record as it was; returns whether it could.
+// none). For another document that the imaging library reads (a PDF), only the size the
+// preview is fitted from (dwPictureWidth, dwPictureHeight). A server document is read from its
+// local copy. A file the imaging library cannot open leaves the record as it was; returns
+// whether it could.
 bool FillPictureFacts(const std::wstring& drivePath, FilePropRecord& record);
 
 // The host's objects of the picture, made on request and released with this object. The
