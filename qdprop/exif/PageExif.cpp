@@ -3,6 +3,7 @@
 #include "Exif.h"
 #include "ExifReport.h"
 #include "platform/afx/DataExchange.h"
+#include "qdprop/host/LocalizedTexts.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
 
@@ -14,11 +15,7 @@ constexpr int IDC_AUDIO_FILE = 1052;
 constexpr int IDC_PLAY_AUDIO = 1053;
 constexpr WORD kTagRelatedSoundFile = 0xA004;
 
-struct Caption {
-    const wchar_t* key;
-    int id;
-};
-constexpr Caption kCaptions[] = {
+constexpr LocalizedText kCaptions[] = {
     {L"IDS_PLAYAUDIO", IDC_PLAY_AUDIO},
     {L"IDS_AUDIOFILENAME", IDC_AUDIO_LABEL},
     {L"IDS_NONE", IDC_AUDIO_FILE},
@@ -51,14 +48,7 @@ void CPageExif::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPageExif::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    // One buffer for the three texts, cleared once: a missing key repeats the text before it.
-    wchar_t buffer[kQdcBufferSize] = {};
-    for (const Caption& c : kCaptions) {
-        QDC_LoadStringFromFile(buffer, L"QDProp", c.key, 0);
-        if (CWnd* control = GetDlgItem(c.id); control != nullptr) {
-            control->SetWindowText(buffer);
-        }
-    }
+    LoadLocalizedTexts(*this, kCaptions);
     FillExifText();
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiPlus.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/TimeApi.h"
+#include "qdprop/host/LocalizedTexts.h"
 #include "qdprop/host/RecordPaths.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
@@ -36,11 +37,7 @@ constexpr int IDC_CREATE = 1042;
 constexpr int IDC_MODIFY_LABEL = 1051;
 constexpr int IDC_MODIFY = 1052;
 
-struct Caption {
-    const wchar_t* key;
-    int id;  // 0: the page's own window text
-};
-constexpr Caption kCaptions[] = {
+constexpr LocalizedText kCaptions[] = {
     {L"IDS_FILENAME", IDC_FILENAME_LABEL}, {L"IDS_RESOLUTION", IDC_RESOLUTION_LABEL},
     {L"IDS_IMAGETYPE", IDC_TYPE_LABEL},    {L"IDS_CREATEDATE", IDC_CREATE_LABEL},
     {L"IDS_MODIFYDATE", IDC_MODIFY_LABEL}, {L"IDS_FILESIZE", IDC_SIZE_LABEL},
@@ -192,17 +189,7 @@ void CPageFileContent::ShiftControlUp(int id, int dy) {
     control->MoveWindow(rect, TRUE);
 }
 
-void CPageFileContent::LoadCaptions() {
-    wchar_t buffer[kQdcBufferSize] = {};
-    for (const Caption& c : kCaptions) {
-        QDC_LoadStringFromFile(buffer, L"QDProp", c.key, 0);
-        if (c.id == 0) {
-            SetWindowText(buffer);
-        } else if (CWnd* control = GetDlgItem(c.id); control != nullptr) {
-            control->SetWindowText(buffer);
-        }
-    }
-}
+void CPageFileContent::LoadCaptions() { LoadLocalizedTexts(*this, kCaptions); }
 
 void CPageFileContent::InitUnits() {
     if (IsPicture()) {
