@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   clang libclang-rt-14-dev
   libexif-dev
+  portaudio19-dev libsndfile1-dev
   libvips-dev libvips-tools libturbojpeg0-dev
 )
 missing=()

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "DocumentRecord.h"
+#include "FolderRecord.h"
 #include "HostWindow.h"
 #include "LibraryModule.h"
 #include "PictureFacts.h"
@@ -91,7 +92,7 @@ void WriteAtomically(const std::string& file, const std::string& text) {
     }
 }
 
-void AddRunOptions(CLI::App* command, RunOptions& o) {
+void AddRunOptions(CLI::App* command, RunOptions& o, bool memoEdit = true) {
     command->add_option("--record", o.recordFile,
                         "JSON object of record fields that replace what the tool fills in");
     command->add_option("--json", o.jsonFile,
@@ -99,12 +100,10 @@ void AddRunOptions(CLI::App* command, RunOptions& o) {
     command->add_option("--script", o.scriptFile,
                         "actions that operate the windows, one a line (- for standard input); "
                         "without one every page is dumped and the sheet is cancelled");
-    command->add_option("--allow-memo-edit", o.allowMemoEdit, "0 makes the memo read-only")
-        ->check(CLI::IsMember({0, 1}));
-    command->add_flag("--host-image", o.hostImage,
-                      "hand the library the host's decoded image of the picture (pImage)");
-    command->add_flag("--host-bitmap", o.hostBitmap,
-                      "hand the library the host's bitmap of the picture (hDib)");
+    if (memoEdit) {
+        command->add_option("--allow-memo-edit", o.allowMemoEdit, "0 makes the memo read-only")
+            ->check(CLI::IsMember({0, 1}));
+    }
 }
 
 CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
@@ -153,7 +152,7 @@ nlohmann::ordered_json MessagesJson(const CHostWindow& host) {
 void PrintSummary(int result, const nlohmann::ordered_json& before,
                   const nlohmann::ordered_json& after, const nlohmann::ordered_json& messages,
                   const nlohmann::ordered_json& shown) {
-    std::cout << "result " << result << (result == 1 ? " (OK)" : " (not confirmed)") << "\n";
+    std::cout << "result " << result << "\n";
     for (const auto& [name, value] : after.items()) {
         if (before[name] != value) {
             std::cout << "changed " << name << " = " << value.dump() << "\n";
@@ -250,6 +249,39 @@ int RunFile(const RunOptions& o) {
         [&] { return ToJson(record); });
 }
 
+using ShowFolderPropFn = int (*)(FolderPropRecord*);
+
+int RunFolder(const RunOptions& o) {
+    OpenProfile(o.profile);
+    bool expectFailed = false;
+    CStepAgent agent = MakeAgent(o, &expectFailed);
+    FolderPropRecord record;
+    std::string error;
+    if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
+        throw BadInput(error);
+    }
+    if (!o.recordFile.empty()) {
+        try {
+            ApplyFolderJson(nlohmann::json::parse(ReadAll(o.recordFile)), record);
+        } catch (const nlohmann::json::exception& e) {
+            throw BadInput(o.recordFile + ": " + e.what());
+        } catch (const std::invalid_argument& e) {
+            throw BadInput(o.recordFile + ": " + e.what());
+        }
+    }
+    LibraryModule library;
+    if (!library.Load(&error)) {
+        throw std::runtime_error(error);
+    }
+    auto* show = reinterpret_cast<ShowFolderPropFn>(library.Symbol("ShowFolderProp"));
+    if (show == nullptr) {
+        throw std::runtime_error("libqdprop.so does not export ShowFolderProp");
+    }
+    return RunAndReport(
+        o, agent, expectFailed, [&](CWnd*) { return show(&record); },
+        [&] { return FolderToJson(record); });
+}
+
 // The report as the EXIF page shows it; exit 1 and nothing printed without Exif data.
 int RunExif(const std::string& folder, const std::string& path) {
     OpenProfile(folder);
@@ -285,7 +317,8 @@ int RunProfile(const std::string& folder) {
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     CLI::App app{"qdprop: the host program of the property library, headless.\n"
-                 "Shows a document's property sheet or prints facts of the host profile."};
+                 "Shows a document's property sheet or a folder's property dialog, or prints facts of\n"
+                 "the host profile."};
     app.require_subcommand(1);
     std::string profileFolder;
     app.add_option("--profile", profileFolder,
@@ -298,10 +331,24 @@ int main(int argc, char** argv) {
     file->add_option("PATH", fileOptions.path, "the document: a drive path (C:\\...) or a Linux path")
         ->required();
     AddRunOptions(file, fileOptions);
+    file->add_flag("--host-image", fileOptions.hostImage,
+                   "hand the library the host's decoded image of the picture (pImage)");
+    file->add_flag("--host-bitmap", fileOptions.hostBitmap,
+                   "hand the library the host's bitmap of the picture (hDib)");
     file->fallthrough();
     file->footer("Also: --profile DIR (before or after the command).\n"
                  "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"
                  "3 the script ended while a window was open.");
+
+    RunOptions folderOptions;
+    CLI::App* folder = app.add_subcommand("folder", "Show the folder property dialog of one folder");
+    folder->add_option("PATH", folderOptions.path, "the folder: a drive path (C:\\...) or a Linux path")
+        ->required();
+    AddRunOptions(folder, folderOptions, false);
+    folder->fallthrough();
+    folder->footer("Also: --profile DIR (before or after the command).\n"
+                   "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"
+                   "3 the script ended while a window was open.");
 
     std::string exifPath;
     CLI::App* exifCommand = app.add_subcommand(
@@ -325,6 +372,10 @@ int main(int argc, char** argv) {
         if (*file) {
             fileOptions.profile = profileFolder;
             return RunFile(fileOptions);
+        }
+        if (*folder) {
+            folderOptions.profile = profileFolder;
+            return RunFolder(folderOptions);
         }
         if (*exifCommand) {
             return RunExif(profileFolder, exifPath);

@@ -67,7 +67,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tmpl, HWND parent, int x,
         const int left = DluToPixelX(c.x);
         const int top = DluToPixelY(c.y);
         CreateWindowRecord(spec.cls, hwnd, c.id, c.text != nullptr ? c.text : L"",
-                           WS_CHILD | WS_VISIBLE | spec.style | c.style,
+                           WS_CHILD | (c.hidden ? 0 : WS_VISIBLE) | spec.style | c.style,
                            {left, top, left + DluToPixelX(c.w), top + DluToPixelY(c.h)});
     }
     return Attach(hwnd);

@@ -21,13 +21,15 @@ enum class ControlKind {
     DateTimePicker,
 };
 
-// One control of a template: position and size in dialog units, extra style bits.
+// One control of a template: position and size in dialog units, extra style bits. A control
+// is created visible unless the template marks it hidden (a template without WS_VISIBLE).
 struct ControlTemplate {
     int id;
     ControlKind kind;
     const wchar_t* text;
     int x, y, w, h;
     DWORD style;
+    bool hidden = false;
 };
 
 struct DialogTemplate {

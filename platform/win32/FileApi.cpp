@@ -91,7 +91,10 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
     }
     const std::wstring p(pattern);
     const size_t cut = p.find_last_of(L"\\/");
-    const std::wstring last = cut == std::wstring::npos ? p : p.substr(cut + 1);
+    std::wstring last = cut == std::wstring::npos ? p : p.substr(cut + 1);
+    if (last == L"*.*") {
+        last = L"*";  // as on Windows, "*.*" also matches names without a dot
+    }
     auto state = std::make_unique<FindState>();
     if (last.find_first_of(L"*?") == std::wstring::npos) {
         const auto path = Resolve(pattern);

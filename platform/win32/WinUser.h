@@ -83,6 +83,7 @@ constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 constexpr DWORD BS_GROUPBOX = 0x7;
 constexpr DWORD BS_OWNERDRAW = 0xB;
 constexpr DWORD BS_TYPEMASK = 0xF;
+constexpr DWORD BS_MULTILINE = 0x2000;
 
 constexpr DWORD ES_MULTILINE = 0x0004;
 constexpr DWORD ES_AUTOVSCROLL = 0x0040;
@@ -94,6 +95,9 @@ constexpr DWORD SS_CENTERIMAGE = 0x0200;
 constexpr DWORD SS_SUNKEN = 0x1000;
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 constexpr DWORD LBS_NOTIFY = 0x0001;
+constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+constexpr DWORD DTS_SHORTDATEFORMAT = 0x0000;
+constexpr DWORD DTS_RIGHTALIGN = 0x0020;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;

@@ -6,6 +6,7 @@
 #include "qdprop/host/LocalizedTexts.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
+#include "siblings/voice/Voice.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ void CPageExif::FillExifText() {
 }
 
 void CPageExif::OnPlayAudio() {
+    // Always the WAV file of the picture's own name, whatever RelatedSoundFile names; the
+    // voice library decides what a missing file does.
     const CString path = FolderOf(m_strFilePath) + L"\\" + SoundFileName(m_strFilePath);
-    (void)path;
+    QDVoicePlay(path);
 }

@@ -7,6 +7,10 @@ namespace {
 const DialogTemplate* const kDialogs[] = {
     &kFileContentTemplate,
     &kExifTemplate,
+    &kFileInfoTemplate,
+    &kGlossaryTemplate,
+    &kFolderPropTemplate,
+    &kInboxSetTemplate,
 };
 const StringResource kStrings[] = {{IDS_SHEET_CAPTION, L"File Property"}};
 const ResourceTable kTable = {kDialogs, kStrings};

@@ -1,6 +1,7 @@
 #include "FilePropSheet.h"
 
 #include "PageFileContent.h"
+#include "PageFileInfo.h"
 #include "qdprop/exif/Exif.h"
 #include "qdprop/exif/PageExif.h"
 #include "qdprop/host/RecordPaths.h"
@@ -30,7 +31,11 @@ CFilePropSheet::CFilePropSheet(FilePropRecord* pRecord, BOOL bAllowMemoEdit, CWn
         case kKindPicture:
         case kKindDocument:
             m_psh.pszCaption = g_szSheetTitle;
+            m_pPageInfo = new CPageFileInfo(pRecord, m_bAllowMemoEdit);
             m_pPageContent = new CPageFileContent(pRecord);
+            if (!m_bInServer) {
+                AddPage(m_pPageInfo);
+            }
             AddPage(m_pPageContent);
             if (pRecord->nKind == kKindPicture && CExif().IsExifFile(localPath)) {
                 m_pPageExif = new CPageExif(localPath);
@@ -39,6 +44,8 @@ CFilePropSheet::CFilePropSheet(FilePropRecord* pRecord, BOOL bAllowMemoEdit, CWn
             break;
         case kKindSound:
             m_psh.pszCaption = g_szSheetTitle;
+            m_pPageInfo = new CPageFileInfo(pRecord, m_bAllowMemoEdit);
+            AddPage(m_pPageInfo);
             break;
         default:
             break;  // no page; the title stays the caption resource
@@ -46,6 +53,7 @@ CFilePropSheet::CFilePropSheet(FilePropRecord* pRecord, BOOL bAllowMemoEdit, CWn
 }
 
 CFilePropSheet::~CFilePropSheet() {
+    delete m_pPageInfo;
     delete m_pPageContent;
     delete m_pPageExif;
 }
@@ -97,7 +105,9 @@ void CFilePropSheet::NameTabs() {
     for (int i = 0; i < GetPageCount(); ++i) {
         const CPropertyPage* page = GetPage(i);
         const wchar_t* key = nullptr;
-        if (page == m_pPageContent) {
+        if (page == m_pPageInfo) {
+            key = L"IDS_FILEINFO";
+        } else if (page == m_pPageContent) {
             key = L"IDS_FILECONTENTTITLE";
         } else if (page == m_pPageExif) {
             key = L"ISD_EXIF";

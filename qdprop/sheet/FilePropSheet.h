@@ -7,6 +7,7 @@
 #include "qdprop/host/FilePropRecord.h"
 
 class CPageFileContent;
+class CPageFileInfo;
 class CPageExif;
 
 // The sheet's localized title; the sheet's title pointer points here, so it outlives the sheet.
@@ -31,6 +32,7 @@ private:
     BOOL m_bAllowMemoEdit;
     BOOL m_bInServer = FALSE;
     FilePropRecord* m_pRecord;
+    CPageFileInfo* m_pPageInfo = nullptr;  // kinds 0 and 1 add it only off the server
     CPageFileContent* m_pPageContent = nullptr;
     CPageExif* m_pPageExif = nullptr;
 };

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "platform/win32/DriveNamespace.h"
+#include "platform/win32/MediaDevices.h"
 #include "platform/win32/Profile.h"
+#include "platform/win32/Registry.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +34,8 @@ constexpr PathKey kPathKeys[] = {
     {L"Host", L"Registry", PathKind::Linux},
     {L"Host", L"MailRoot", PathKind::Linux},
     {L"Host", L"Templates", PathKind::Linux},
+    {L"Host", L"VoiceCaptureSource", PathKind::Linux},
+    {L"Host", L"VoicePlaybackSink", PathKind::Linux},
     {L"Server", L"LocalCopies", PathKind::Drive},
     {L"Server", L"ListFile", PathKind::Drive},
 };
@@ -135,6 +139,10 @@ bool HostProfile::Open(const std::string& folder, std::string* error) {
         m_folder.pop_back();
     }
     MapDrives();
+    win32::SetRegistryFile(LinuxPathOf(L"Host", L"Registry"));
+    // The sound devices' stand-ins; empty values mean the system's own devices.
+    win32::MediaDevices::Instance().SetCaptureSource(LinuxPathOf(L"Host", L"VoiceCaptureSource"));
+    win32::MediaDevices::Instance().SetPlaybackSink(LinuxPathOf(L"Host", L"VoicePlaybackSink"));
     return true;
 }
 

@@ -21,4 +21,47 @@ int QDC_QDAfxMessageBox(LPCWSTR text, UINT style, int reserved1, int reserved2);
 int QDC_IsFileInServer(LPCWSTR path);
 // The path of the local copy of a server document; the buffer stays empty when none fits.
 int QDC_ServerFileNameToLocalFileName(LPCWSTR serverPath, LPWSTR buffer, int reserved);
+
+// Documents, their voice memos and the host's working files (HostkitDocuments.cpp).
+
+// 1 when the path names an existing file (not a folder), else 0.
+int QDC_IsFileExist(LPCWSTR path, int reserved);
+// Nonzero when the host may write into the folder: it exists and has a write permission.
+int QDC_IsPathWriteable(LPCWSTR path);
+// Nonzero when the profile's [Host] SupportCategory / SupportVoiceMemo is nonzero.
+int QDC_IsSupportCategory();
+int QDC_IsSupportVoiceMemo();
+// Property 21 of a document (kQdcPropertyVoiceMemo): the path of its voice memo, in the
+// profile's memo folder under a name derived from the document's path without regard to case.
+// Other properties leave the buffer as it was and answer 0.
+int QDC_DBGetPropertyInfo(LPCWSTR localPath, int property, LPWSTR buffer, int size);
+// The server memo of a server document: buffer 1 the folder of its local copy, buffer 2 the
+// memo's file name, buffer 3 its full local path (the local copy's path with ".wav").
+int QDC_GetServerAnnoWavFilePath(LPCWSTR serverPath, LPWSTR folder, LPWSTR name, LPWSTR path);
+// Nonzero when the list file names the server path; with kQdcListVoiceMemo, the path of the
+// document's server memo instead. Lines compare without regard to case.
+int QDC_IsServerFileExistInListFile(LPCWSTR serverPath, int flags);
+// Identifier 2 (kQdcWorkFolder): the folder of working files.
+int QDC_GetQDFilePath(int id, LPWSTR buffer);
+// Identifier 3 (kQdcVoiceSettingsFile): the voice settings file; 18: the inbox limit file.
+int QDC_GetQDINIFileNameEx(int id, LPWSTR buffer);
+// The file-name part of a path (after the last "\" or "/"), and the folder part (before it;
+// a drive root keeps its "\").
+int QDC_GetNoPathName(LPCWSTR path, LPWSTR buffer);
+int QDC_GetPathName(LPCWSTR path, LPWSTR buffer);
+
+// Inbox settings files and document formats (HostkitInbox.cpp).
+
+// Identifier 17 (kQdcInboxRegistryFile): the inbox registry file, into a buffer of `size`
+// characters. 0 and an empty buffer for another identifier.
+int QDC_GetQDINIFileName(int id, LPWSTR buffer, int size);
+// Nonzero when the host reads the file's format, told by its extension.
+int QDC_IsSupportFormat(LPCWSTR path);
 }
+
+constexpr int kQdcPropertyVoiceMemo = 21;
+constexpr int kQdcListVoiceMemo = 0x2000;
+constexpr int kQdcWorkFolder = 2;
+constexpr int kQdcVoiceSettingsFile = 3;
+constexpr int kQdcInboxLimitFile = 18;
+constexpr int kQdcInboxRegistryFile = 17;

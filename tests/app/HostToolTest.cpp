@@ -62,13 +62,13 @@ protected:
 TEST_F(HostToolTest, ExportsOnlyTheEntryPoints) {
     const ToolRun run = Shell("nm -D --defined-only '" + BinaryDir() + "/lib/libqdprop.so' | awk '{print $3}' | sort");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out, "ShowFileProp\n");
+    EXPECT_EQ(run.out, "ShowFileProp\nShowFolderProp\n");
 }
 
 TEST_F(HostToolTest, DumpsEveryPageAndCancelsWithoutAScript) {
     const ToolRun run = Qdprop("file 'C:\\Docs\\report.pdf'");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("sheet \"File Property\"\ntabs \"File Content\"\npage 0\n"),
+    EXPECT_NE(run.out.find("sheet \"File Property\"\ntabs \"Information\" \"File Content\"\npage 0\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("1039 Edit \"C:\\\\Docs\\\\report.pdf\""), std::string::npos);
@@ -81,6 +81,7 @@ TEST_F(HostToolTest, ScriptJsonAndRecordFile) {
     const std::string script = Script("ok.txt",
                                       "# look, check, confirm\n"
                                       "dump\n"
+                                      "page 1\n"
                                       "expect 1040 Scanned Contract\n"
                                       "click 1\n");
     m_dir.Write("record.json", R"({"strImageType": "Scanned Contract", "strAuthor": "Ann^Bob"})");
@@ -103,7 +104,7 @@ TEST_F(HostToolTest, LinuxPathsBecomeZDrivePaths) {
     m_dir.Write("plain.txt", "x");
     std::string drivePath = "Z:" + m_dir.Path("plain.txt");
     std::replace(drivePath.begin(), drivePath.end(), '/', '\\');
-    const std::string script = Script("s", "expect 1039 " + drivePath + "\nclick 2\n");
+    const std::string script = Script("s", "page 1\nexpect 1039 " + drivePath + "\nclick 2\n");
     const ToolRun run = Qdprop("file --script '" + script + "' '" + m_dir.Path("plain.txt") + "'");
     EXPECT_EQ(run.status, 0) << run.out;
 }
@@ -133,7 +134,7 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
          "' 'C:\\Docs\\report.pdf'", 2, "no field strNope"},
         {"malformed JSON", "file --record '" + m_dir.Path("broken.json") + "' 'C:\\Docs\\report.pdf'",
          2, "parse error"},
-        {"failed expectation", "file --script '" + Script("d", "expect 1040 Nothing\n") +
+        {"failed expectation", "file --script '" + Script("d", "page 1\nexpect 1040 Nothing\n") +
          "' 'C:\\Docs\\report.pdf'", 1, "shows \"PDF Document\", not \"Nothing\""},
         {"script ends with the sheet open", "file --script '" + Script("e", "dump\n") +
          "' 'C:\\Docs\\report.pdf'", 3, "while a window was open"},
@@ -167,7 +168,7 @@ TEST_F(HostToolTest, ExifReportAsThePageShowsIt) {
                                "/drive_c/Pics/cam.jpg'");
     ASSERT_EQ(copy.status, 0);
     const ToolRun sheet = Qdprop("file 'C:\\Pics\\cam.jpg'");
-    EXPECT_NE(sheet.out.find("tabs \"File Content\" \"EXIF\""), std::string::npos) << sheet.out;
+    EXPECT_NE(sheet.out.find("tabs \"Information\" \"File Content\" \"EXIF\""), std::string::npos) << sheet.out;
     EXPECT_NE(sheet.out.find("1050 Edit \"Exif Version = 2.20 (R98)\\r\\n"), std::string::npos);
 }
 
@@ -178,6 +179,62 @@ TEST_F(HostToolTest, ProfileListsItsFiles) {
     EXPECT_NE(run.out.find("C = " + m_profile + "/drive_c\n"), std::string::npos);
     EXPECT_NE(run.out.find("InboxRegistry = " + m_profile + "/drive_c/QDProp/Inbox.ini\n"),
               std::string::npos);
+}
+
+TEST_F(HostToolTest, InformationPageWithGlossaryReadOnlyAndVoiceMemo) {
+    // A WAV file of 8 silent mono frames stands for the microphone; played sound goes to a file.
+    std::string wav = "RIFF";
+    const auto le = [&wav](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) {
+            wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    };
+    le(36 + 16, 4);
+    wav += "WAVEfmt ";
+    le(16, 4), le(1, 2), le(1, 2), le(8000, 4), le(16000, 4), le(2, 2), le(16, 2);
+    wav += "data";
+    le(16, 4);
+    wav += std::string(16, '\0');
+    m_dir.Write("profile/mic.wav", wav);
+    ASSERT_EQ(Shell("sed -i 's|^VoiceCaptureSource =.*|VoiceCaptureSource = mic.wav|; "
+                    "s|^VoicePlaybackSink =.*|VoicePlaybackSink = speaker.wav|' '" +
+                    m_profile + "/host.ini'")
+                  .status,
+              0);
+    const std::string script = Script("info.txt",
+                                      "click 1032\n"
+                                      "type 1059 red^green\n"
+                                      "click 1056\n"
+                                      "click 1\n"
+                                      "expect 1021 red^green\n"
+                                      "click 1028\n"
+                                      "click 101\n"
+                                      "click 101\n"
+                                      "click 1\n"
+                                      "click 1027\n"
+                                      "click 1030\n"
+                                      "click 1\n");
+    const std::string json = m_dir.Path("info.json");
+    const ToolRun run =
+        Qdprop("file --json '" + json + "' --script '" + script + "' 'C:\\Docs\\report.pdf'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(json);
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["result"], 1);
+    EXPECT_EQ(report["record"]["strKeywords"], "red^green");
+    ASSERT_EQ(report["messages"].size(), 1u);
+    EXPECT_EQ(report["messages"][0]["message"], 6029);
+    EXPECT_EQ(report["messages"][0]["wParam"], 1);
+    EXPECT_TRUE(report["shown"].empty());
+    // The recording went to the memo folder on OK, and Play wrote what it played.
+    const ToolRun memos = Shell("ls '" + m_profile + "/drive_c/QDProp/Memos' '" + m_profile +
+                                "/drive_c/QDProp/Work'");
+    EXPECT_NE(memos.out.find("report.pdf-"), std::string::npos) << memos.out;
+    EXPECT_EQ(memos.out.find("QDPropTemp.wav"), std::string::npos) << memos.out;
+    EXPECT_TRUE(std::ifstream(m_profile + "/speaker.wav").good());
+    // Read-only is the owner's write permission, gone now.
+    EXPECT_EQ(Shell("stat -c %A '" + m_profile + "/drive_c/Docs/report.pdf' | cut -c3").out,
+              "-\n");
 }
 
 }  // namespace

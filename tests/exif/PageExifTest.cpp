@@ -1,6 +1,7 @@
 // The EXIF page in the sheet: the report, the sound file's name, the Play Audio button.
 #include "qdprop/exif/PageExif.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "platform/afx/StepAgent.h"
@@ -29,7 +30,7 @@ ExifView ShowPicture(const std::wstring& folder, const std::wstring& name) {
     CStepAgent agent;
     agent.Then([&](WindowOperator& op) {
         view.tabs = GetDlgItem(op.Window(), 12320)->items;
-        if (view.tabs.size() < 2) {
+        if (view.tabs.empty() || view.tabs.back() != L"EXIF") {
             op.Click(IDCANCEL);
             return;
         }
@@ -76,10 +77,40 @@ TEST(PageExif, SoundFileAndPlayButton) {
             profile.WriteFile("Pics/" + f, "RIFF");
         }
         const ExifView view = ShowPicture(L"C:\\Pics\\", L"DSC00001.JPG");
-        ASSERT_EQ(view.tabs, (std::vector<std::wstring>{L"File Content", L"EXIF"}));
+        ASSERT_EQ(view.tabs,
+                  (std::vector<std::wstring>{L"Information", L"File Content", L"EXIF"}));
         EXPECT_EQ(view.audioFile, row.audioFile);
         EXPECT_EQ(view.playVisible, row.playVisible);
     }
+}
+
+TEST(PageExif, PlayAudioPlaysTheWavOfThePicturesOwnName) {
+    TestProfile profile;
+    profile.SetHostValue(L"Host", L"VoicePlaybackSink", L"speaker.wav");
+    profile.WriteFile("Pics/DSC00001.JPG", "");
+    // RelatedSoundFile names another file; the page plays the picture's own WAV all the same.
+    WriteBytes(profile.LinuxPath("Pics/DSC00001.JPG"),
+               Picture({Entry::Ascii(0xA004, "OTHER.WAV")}).Jpeg());
+    // 100 samples of 8-bit mono sound at 8000 Hz.
+    std::string own = "RIFF" + std::string("\x88\0\0\0", 4) + "WAVEfmt " +
+                      std::string("\x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0", 20) +
+                      "data" + std::string("\x64\0\0\0", 4) + std::string(100, '\x80');
+    profile.WriteFile("Pics/DSC00001.wav", own);
+    FilePropRecord record;
+    record.nKind = kKindPicture;
+    record.strFolder = L"C:\\Pics\\";
+    record.strName = L"DSC00001.JPG";
+    CStepAgent agent;
+    agent.Then([](WindowOperator& op) {
+        op.ShowPage(2);
+        op.Click(kPlay);
+        op.Click(IDCANCEL);
+    });
+    ScopedAgent scoped(&agent);
+    ShowFileProp(nullptr, &record, TRUE);
+    ASSERT_FALSE(agent.HasFailed()) << agent.Failure();
+    EXPECT_TRUE(std::ifstream(profile.Folder() + "/speaker.wav").good())
+        << "the picture's own WAV file was played";
 }
 
 TEST(PageExif, SingleLineReportEndsWithALineBreak) {
@@ -94,7 +125,7 @@ TEST(PageExif, OnlyPicturesWithExifDataGetThePage) {
     TestProfile profile;
     profile.WriteFile("Pics/plain.jpg", std::string("\xFF\xD8\xFF\xD9", 4));
     EXPECT_EQ(ShowPicture(L"C:\\Pics\\", L"plain.jpg").tabs,
-              std::vector<std::wstring>{L"File Content"});
+              (std::vector<std::wstring>{L"Information", L"File Content"}));
 }
 
 TEST(PageExif, NamesOfTheSoundFile) {

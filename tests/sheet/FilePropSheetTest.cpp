@@ -65,10 +65,12 @@ TEST(FilePropSheet, PagesAndTabsByKindAndServer) {
         std::vector<std::wstring> tabs;
     };
     const Row rows[] = {
-        {"local picture", kKindPicture, L"C:\\Docs\\", {L"File Content"}},
-        {"local document", kKindDocument, L"C:\\Docs\\", {L"File Content"}},
+        {"local picture", kKindPicture, L"C:\\Docs\\", {L"Information", L"File Content"}},
+        {"local document", kKindDocument, L"C:\\Docs\\", {L"Information", L"File Content"}},
         {"server picture", kKindPicture, L"srv/docs", {L"File Content"}},
-        {"local sound", kKindSound, L"C:\\Docs\\", {}},
+        {"server document", kKindDocument, L"srv/docs", {L"File Content"}},
+        {"local sound", kKindSound, L"C:\\Docs\\", {L"Information"}},
+        {"server sound", kKindSound, L"srv/docs", {L"Information"}},
         {"unknown kind", 3, L"C:\\Docs\\", {}},
     };
     for (const Row& row : rows) {
@@ -89,9 +91,10 @@ TEST(FilePropSheet, TitleAndTabNamesComeFromTheStringFile) {
     TestProfile profile;
     profile.SetString(L"QDProp", L"IDS_FILE_PROPERTY", L"Eigenschaften");
     profile.SetString(L"QDProp", L"IDS_FILECONTENTTITLE", L"Dateiinhalt");
+    profile.SetString(L"QDProp", L"IDS_FILEINFO", L"Information (de)");
     FilePropRecord record = LocalDocument(profile, kKindDocument, "a.txt");
     EXPECT_EQ(Look(record).caption, L"Eigenschaften");
-    EXPECT_EQ(Look(record).tabs, std::vector<std::wstring>{L"Dateiinhalt"});
+    EXPECT_EQ(Look(record).tabs, (std::vector<std::wstring>{L"Information (de)", L"Dateiinhalt"}));
 
     // An unknown kind keeps the caption resource.
     record.nKind = 3;

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include "platform/afx/PropertySheet.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WindowDump.h"
 #include "qdprop/host/ShowFileProp.h"
@@ -48,6 +49,14 @@ PageView Show(FilePropRecord& record,
     PageView view;
     CStepAgent agent;
     agent.Then([&](WindowOperator& op) {
+        // An Information page stands before File Content when the sheet has one.
+        const std::vector<std::wstring>& tabs =
+            GetDlgItem(op.Window(), AFX_IDC_TAB_CONTROL)->items;
+        for (size_t i = 0; i < tabs.size(); ++i) {
+            if (tabs[i] == L"File Content") {
+                op.ShowPage(static_cast<int>(i));
+            }
+        }
         act(op);
         view = Read(op);
         op.Click(IDCANCEL);

@@ -1,0 +1,82 @@
+#include "ModuleLoader.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cwctype>
+#include <filesystem>
+#include <string>
+
+#include "DriveNamespace.h"
+
+namespace {
+
+constexpr const wchar_t* kWindowsSuffix = L".dll";
+
+// "Classtpl.dll" -> "libclasstpl.so"; empty for a name with a folder part.
+std::string LinuxLibraryName(const std::wstring& name) {
+    if (name.empty() || name.find_first_of(L"\\/:") != std::wstring::npos || name == L"." ||
+        name == L"..") {
+        return std::string();
+    }
+    std::wstring base;
+    for (const wchar_t c : name) {
+        base += static_cast<wchar_t>(std::towlower(c));
+    }
+    const std::wstring suffix = kWindowsSuffix;
+    if (base.size() > suffix.size() &&
+        base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        base.resize(base.size() - suffix.size());
+    }
+    return "lib" + win32::Narrow(base) + ".so";
+}
+
+// The folder of the module that holds `address`, ending in "/"; empty when unknown.
+std::string ModuleFolderOf(const void* address) {
+    Dl_info info{};
+    link_map* map = nullptr;
+    if (dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 ||
+        map == nullptr) {
+        return std::string();
+    }
+    std::string file;
+    if (map->l_name == nullptr || map->l_name[0] == 0) {
+        // The program itself: its own file, never the name it was started by.
+        std::error_code ec;
+        file = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    } else {
+        file = map->l_name;
+    }
+    const size_t slash = file.find_last_of('/');
+    if (file.empty() || file[0] != '/' || slash == std::string::npos) {
+        return std::string();  // a relative name would be read against the current folder
+    }
+    return file.substr(0, slash + 1);
+}
+
+}  // namespace
+
+__attribute__((noinline)) HMODULE LoadLibraryW(LPCWSTR fileName) {
+    const void* caller = __builtin_extract_return_addr(__builtin_return_address(0));
+    if (fileName == nullptr) {
+        return nullptr;
+    }
+    const std::string name = LinuxLibraryName(fileName);
+    const std::string folder = ModuleFolderOf(caller);
+    if (name.empty() || folder.empty()) {
+        return nullptr;
+    }
+    const std::string path = folder + name;
+    return static_cast<HMODULE>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+    if (module == nullptr || procName == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(dlsym(static_cast<void*>(module), procName));
+}
+
+BOOL FreeLibrary(HMODULE module) {
+    return module != nullptr && dlclose(static_cast<void*>(module)) == 0;
+}

@@ -1,0 +1,16 @@
+// Run-time loading of a sibling library. A library is found only in the folder of the module
+// that asks (the library or program whose code calls LoadLibraryW), never in the current
+// folder or on a search path, so a library planted beside a document never runs. The Windows
+// name maps to the Linux one: "Classtpl.dll" is libclasstpl.so.
+#pragma once
+
+#include "WinTypes.h"
+
+using FARPROC = void (*)();
+
+// The loaded module, or null when the name holds a folder part, the library is missing from
+// the caller's folder, or it does not load. Each success must be matched by FreeLibrary.
+HMODULE LoadLibraryW(LPCWSTR fileName);
+// The exported function, or null.
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+BOOL FreeLibrary(HMODULE module);

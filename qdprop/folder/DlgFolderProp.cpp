@@ -1,0 +1,210 @@
+#include "DlgFolderProp.h"
+
+#include <cwchar>
+
+#include "DlgInboxSet.h"
+#include "FolderPaths.h"
+#include "InboxRegistry.h"
+#include "platform/afx/DataExchange.h"
+#include "platform/afx/File.h"
+#include "platform/win32/FileApi.h"
+#include "qdprop/glossary/DlgGlossary.h"
+#include "qdprop/resources/Templates.h"
+#include "qdprop/sheet/FileInfoText.h"
+
+namespace {
+
+constexpr int IDC_DATE = 1001;
+constexpr int IDC_TITLE = 1002;
+constexpr int IDC_AUTHOR = 1003;
+constexpr int IDC_KEYWORDS = 1004;
+constexpr int IDC_MEMO = 1005;
+constexpr int IDC_TITLE_LABEL = 1006;
+constexpr int IDC_KEYWORDS_LABEL = 1007;
+constexpr int IDC_AUTHOR_LABEL = 1008;
+constexpr int IDC_DATE_LABEL = 1009;
+constexpr int IDC_MEMO_LABEL = 1010;
+constexpr int IDC_KEYWORDS_GLOSSARY = 1011;
+constexpr int IDC_AUTHOR_GLOSSARY = 1012;
+constexpr int IDC_SET_AS_INBOX = 1054;
+constexpr int IDC_INBOX_SETTINGS = 1055;
+
+constexpr const wchar_t* kQDProp = L"QDProp";
+constexpr const wchar_t* kBriskoqd = L"Briskoqd";
+
+// Texts of OnInitDialog, in order; control 0 is the dialog's caption.
+struct TextKey {
+    int control;
+    const wchar_t* section;
+    const wchar_t* key;
+};
+constexpr TextKey kTexts[] = {
+    {IDC_TITLE_LABEL, kQDProp, L"IDS_TITLE"},
+    {IDC_AUTHOR_LABEL, kQDProp, L"IDS_AUTHOR"},
+    {IDC_KEYWORDS_LABEL, kQDProp, L"IDS_KEYWORDS"},
+    {IDC_DATE_LABEL, kQDProp, L"IDS_DATE"},
+    {IDC_MEMO_LABEL, kQDProp, L"IDS_MEMO"},
+    {IDOK, kQDProp, L"IDSOK"},
+    {IDCANCEL, kQDProp, L"IDSCANCEL"},
+    {0, kQDProp, L"IDS_FOLDERPROPTITLE"},
+    {IDC_SET_AS_INBOX, kQDProp, L"IDS_SETASINBOX"},
+    {IDC_INBOX_SETTINGS, kBriskoqd, L"IDS_SETTING"},
+};
+
+// The last-modification time of a file or folder; the start of 1970 when it cannot be had.
+time_t ModificationTime(const CString& path) {
+    CFileStatus status;
+    return CFile::GetStatus(path, status) ? status.m_mtime.GetTime() : 0;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgFolderProp, CDialog)
+ON_BN_CLICKED(IDC_AUTHOR_GLOSSARY, &CDlgFolderProp::OnAuthorGlossary)
+ON_BN_CLICKED(IDC_KEYWORDS_GLOSSARY, &CDlgFolderProp::OnKeywordsGlossary)
+ON_BN_CLICKED(IDC_INBOX_SETTINGS, &CDlgFolderProp::OnInboxSettings)
+ON_BN_CLICKED(IDC_SET_AS_INBOX, &CDlgFolderProp::OnSetAsInbox)
+END_MESSAGE_MAP()
+
+CDlgFolderProp::CDlgFolderProp(FolderPropRecord* pRecord, CWnd* pParent)
+    : CDialog(IDD_FOLDER_PROP, pParent), m_pRecord(pRecord) {}
+
+CDlgFolderProp::~CDlgFolderProp() = default;
+
+void CDlgFolderProp::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_MEMO, m_editMemo);
+    DDX_Text(pDX, IDC_AUTHOR, m_strAuthor);
+    DDX_Text(pDX, IDC_KEYWORDS, m_strKeywords);
+    DDX_Text(pDX, IDC_TITLE, m_strTitle);
+    DDX_Control(pDX, IDC_DATE, m_dateCtrl);
+    DDX_Check(pDX, IDC_SET_AS_INBOX, m_bSetAsInbox);
+}
+
+void CDlgFolderProp::SetTexts() {
+    wchar_t text[kQdcBufferSize] = {};
+    for (const TextKey& t : kTexts) {
+        QDC_LoadStringFromFile(text, t.section, t.key, 0);
+        if (t.control == 0) {
+            SetWindowText(text);
+        } else {
+            ::SetWindowTextW(::GetDlgItem(m_hWnd, t.control), text);
+        }
+    }
+}
+
+BOOL CDlgFolderProp::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetTexts();
+    m_strTitle = m_pRecord->strTitle;
+    m_strAuthor = m_pRecord->strAuthor;
+    m_strKeywords = m_pRecord->strKeywords;
+    m_editMemo.SetWindowText(m_pRecord->strMemo);
+    SetUpDate();
+    SetUpInbox();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDlgFolderProp::SetUpDate() {
+    // A date outside the calendar's ranges is taken as missing, so the dialog still opens.
+    const std::optional<SYSTEMTIME> date =
+        RecordDateTime(m_pRecord->strYear, m_pRecord->strMonth, m_pRecord->strDay);
+    const SYSTEMTIME time = date ? *date : LocalSystemTime(ModificationTime(m_strTitle));
+    m_dateCtrl.SetTime(&time);
+}
+
+void CDlgFolderProp::SetUpInbox() {
+    const CString file = InboxRegistry::GetInboxRegistryPath();
+    std::wcsncpy(m_szIniFile, file, kQdcBufferSize - 1);
+    const InboxEntry entry = InboxRegistry::FindInboxEntry(m_szIniFile, m_pRecord->strPath);
+    m_nInboxIndex = entry.nIndex;
+    const BOOL allowed = !InboxRegistry::IsInboxLimitReached(m_szIniFile);
+    if (entry.nIndex != -1) {
+        m_bSetAsInbox = InboxRegistry::IsMarkedInbox(m_szIniFile, entry.strValue);
+    }
+    const CString root = DriveRootOf(m_pRecord->strPath);
+    const bool cdrom = !root.IsEmpty() && GetDriveTypeW(root) == DRIVE_CDROM;
+    HWND box = ::GetDlgItem(m_hWnd, IDC_SET_AS_INBOX);
+    HWND settings = ::GetDlgItem(m_hWnd, IDC_INBOX_SETTINGS);
+    if (m_bSetAsInbox) {
+        // An inbox stays switchable while the limit is reached, so that it can be switched off.
+        ::EnableWindow(box, !cdrom);
+        ::EnableWindow(settings, !cdrom);
+    } else {
+        ::EnableWindow(box, allowed && !cdrom);
+        ::EnableWindow(settings, FALSE);
+    }
+}
+
+void CDlgFolderProp::OnAuthorGlossary() {
+    CDlgGlossary dialog(m_strAuthor, FALSE, nullptr);
+    if (dialog.DoModal() == IDOK) {
+        m_strAuthor = dialog.GetGlossary();
+        UpdateData(FALSE);
+    }
+}
+
+void CDlgFolderProp::OnKeywordsGlossary() {
+    CDlgGlossary dialog(m_strKeywords, TRUE, nullptr);
+    if (dialog.DoModal() == IDOK) {
+        m_strKeywords = dialog.GetGlossary();
+        UpdateData(FALSE);
+    }
+}
+
+void CDlgFolderProp::OnSetAsInbox() {
+    UpdateData(TRUE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INBOX_SETTINGS), m_bSetAsInbox);
+    if (m_nInboxIndex == -1) {
+        m_nInboxIndex = InboxRegistry::AppendInboxEntry(m_szIniFile, m_pRecord->strPath);
+    }
+}
+
+void CDlgFolderProp::OnInboxSettings() {
+    CDlgInboxSet dialog(m_szIniFile, m_nInboxIndex, nullptr);
+    dialog.DoModal();
+}
+
+void CDlgFolderProp::OnOK() {
+    UpdateData(TRUE);
+    m_pRecord->strAuthor = m_strAuthor;
+    m_pRecord->strKeywords = m_strKeywords;
+    m_pRecord->strMemo = m_editMemo.GetWindowText();
+    SYSTEMTIME time;
+    if (m_dateCtrl.GetTime(&time) != GDT_VALID) {
+        time = SYSTEMTIME();
+    }
+    const DateTexts texts = RecordDateTexts(time);
+    m_pRecord->strYear = texts.year;
+    m_pRecord->strMonth = texts.month;
+    m_pRecord->strDay = texts.day;
+
+    if (!::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_SET_AS_INBOX))) {
+        EndDialog(IDOK);
+        return;
+    }
+    const CString& section = m_pRecord->strPath;
+    int active = InboxRegistry::GetActiveCount(m_szIniFile);
+    const BOOL was = InboxRegistry::IsMarkedInbox(m_szIniFile, section);
+    if (m_bSetAsInbox) {
+        if (!InboxRegistry::HasInboxSource(m_szIniFile, section)) {
+            wchar_t text[kQdcBufferSize] = {};
+            QDC_LoadStringFromFile(text, kQDProp, L"IDS_Inbox_Msg_NoSetting", 0);
+            QDC_QDAfxMessageBox(text, 0, 0, 0);
+            return;
+        }
+        if (m_nInboxIndex == -1) {
+            m_nInboxIndex = InboxRegistry::AppendInboxEntry(m_szIniFile, section);
+        }
+        if (!was) {
+            InboxRegistry::MarkInbox(m_szIniFile, section);
+            ++active;
+        }
+    } else if (was) {
+        InboxRegistry::UnmarkInbox(m_szIniFile, section);
+        --active;
+    }
+    InboxRegistry::SetActiveCount(m_szIniFile, active);
+    EndDialog(IDOK);
+}

@@ -1,0 +1,239 @@
+// The host services about documents, voice memos and working files, answered from the host
+// profile and the file system.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cwctype>
+#include <fstream>
+#include <string>
+
+#include "HostProfile.h"
+#include "Hostkit.h"
+#include "platform/win32/DriveNamespace.h"
+#include "platform/win32/FileApi.h"
+
+namespace {
+
+// Fills a caller's buffer, or leaves it empty when the text does not fit.
+int Fill(LPWSTR buffer, const std::wstring& text) {
+    if (buffer == nullptr) {
+        return 0;
+    }
+    if (text.size() >= static_cast<size_t>(kQdcBufferSize)) {
+        buffer[0] = 0;
+        return 0;
+    }
+    std::wmemcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<int>(text.size());
+}
+
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+std::wstring Lower(std::wstring s) {
+    for (wchar_t& c : s) {
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    }
+    return s;
+}
+
+std::wstring WithSeparator(std::wstring folder) {
+    if (!folder.empty() && !IsSeparator(folder.back())) {
+        folder += L'\\';
+    }
+    return folder;
+}
+
+// 64-bit FNV-1a over the code points: the same name for the same path on every run.
+uint64_t StableHash(const std::wstring& s) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (wchar_t c : s) {
+        auto v = static_cast<uint32_t>(c);
+        for (int i = 0; i < 4; ++i) {
+            h ^= v & 0xFF;
+            h *= 0x100000001b3ULL;
+            v >>= 8;
+        }
+    }
+    return h;
+}
+
+size_t LastSeparator(const std::wstring& path) {
+    return path.find_last_of(L"\\/");
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t sep = LastSeparator(path);
+    return sep == std::wstring::npos ? path : path.substr(sep + 1);
+}
+
+// The path with its last extension replaced by ".wav" (or ".wav" added when it has none).
+std::wstring WithWavExtension(const std::wstring& path) {
+    const size_t sep = LastSeparator(path);
+    const size_t dot = path.rfind(L'.');
+    const bool hasExtension = dot != std::wstring::npos && (sep == std::wstring::npos || dot > sep);
+    return (hasExtension ? path.substr(0, dot) : path) + L".wav";
+}
+
+std::wstring LocalCopyOf(const std::wstring& serverPath) {
+    std::wstring local = HostProfile::Current().Value(L"Server", L"LocalCopies");
+    if (local.empty()) {
+        return std::wstring();
+    }
+    local = WithSeparator(local);
+    for (wchar_t c : serverPath) {
+        local += c == L'/' ? L'\\' : c;
+    }
+    return local;
+}
+
+std::wstring Trim(const std::wstring& s) {
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && std::iswspace(static_cast<wint_t>(s[b]))) {
+        ++b;
+    }
+    while (e > b && std::iswspace(static_cast<wint_t>(s[e - 1]))) {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+int HostFlag(const wchar_t* key) {
+    return std::wcstol(HostProfile::Current().Value(L"Host", key).c_str(), nullptr, 10) != 0 ? 1
+                                                                                             : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int QDC_IsFileExist(LPCWSTR path, int) {
+    if (path == nullptr || *path == 0) {
+        return 0;
+    }
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0
+               ? 1
+               : 0;
+}
+
+int QDC_IsPathWriteable(LPCWSTR path) {
+    if (path == nullptr || *path == 0) {
+        return 0;
+    }
+    const auto real = win32::DriveNamespace::Instance().Resolve(path);
+    struct stat st {};
+    if (!real || stat(real->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return 0;
+    }
+    // The permission bits decide, so a folder made read-only counts as such for every user.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return 0;
+    }
+    return access(real->c_str(), W_OK) == 0 ? 1 : 0;
+}
+
+int QDC_IsSupportCategory() {
+    return HostFlag(L"SupportCategory");
+}
+
+int QDC_IsSupportVoiceMemo() {
+    return HostFlag(L"SupportVoiceMemo");
+}
+
+int QDC_DBGetPropertyInfo(LPCWSTR localPath, int property, LPWSTR buffer, int size) {
+    if (localPath == nullptr || buffer == nullptr || property != kQdcPropertyVoiceMemo ||
+        size < kQdcBufferSize || *localPath == 0) {
+        return 0;
+    }
+    const std::wstring folder = HostProfile::Current().Value(L"Host", L"MemoFolder");
+    if (folder.empty()) {
+        return 0;
+    }
+    std::wstring document = localPath;
+    wchar_t hash[17];
+    std::swprintf(hash, 17, L"%016llx",
+                  static_cast<unsigned long long>(StableHash(Lower(document))));
+    return Fill(buffer, WithSeparator(folder) + FileNameOf(document) + L"-" + hash + L".wav");
+}
+
+int QDC_GetServerAnnoWavFilePath(LPCWSTR serverPath, LPWSTR folder, LPWSTR name, LPWSTR path) {
+    if (serverPath == nullptr) {
+        return 0;
+    }
+    const std::wstring local = LocalCopyOf(serverPath);
+    if (local.empty()) {
+        return 0;
+    }
+    const std::wstring memo = WithWavExtension(local);
+    const size_t sep = LastSeparator(memo);
+    Fill(folder, memo.substr(0, sep));
+    Fill(name, memo.substr(sep + 1));
+    return Fill(path, memo);
+}
+
+int QDC_IsServerFileExistInListFile(LPCWSTR serverPath, int flags) {
+    if (serverPath == nullptr || *serverPath == 0) {
+        return 0;
+    }
+    const std::wstring list = HostProfile::Current().Value(L"Server", L"ListFile");
+    const auto real = win32::DriveNamespace::Instance().Resolve(list);
+    if (list.empty() || !real) {
+        return 0;
+    }
+    std::wstring wanted = serverPath;
+    if ((flags & kQdcListVoiceMemo) != 0) {
+        wanted = WithWavExtension(wanted);
+    }
+    wanted = Lower(wanted);
+    std::ifstream in(*real, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (Lower(Trim(win32::Widen(line))) == wanted) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int QDC_GetQDFilePath(int id, LPWSTR buffer) {
+    if (id != kQdcWorkFolder) {
+        return 0;
+    }
+    return Fill(buffer, HostProfile::Current().Value(L"Host", L"WorkFolder"));
+}
+
+int QDC_GetQDINIFileNameEx(int id, LPWSTR buffer) {
+    switch (id) {
+        case kQdcVoiceSettingsFile:
+            return Fill(buffer, HostProfile::Current().Value(L"Host", L"VoiceSettings"));
+        case kQdcInboxLimitFile:
+            return Fill(buffer, HostProfile::Current().Value(L"Host", L"InboxLimit"));
+        default:
+            return 0;
+    }
+}
+
+int QDC_GetNoPathName(LPCWSTR path, LPWSTR buffer) {
+    if (path == nullptr) {
+        return Fill(buffer, L"");
+    }
+    return Fill(buffer, FileNameOf(path));
+}
+
+int QDC_GetPathName(LPCWSTR path, LPWSTR buffer) {
+    if (path == nullptr) {
+        return Fill(buffer, L"");
+    }
+    const std::wstring p = path;
+    const size_t sep = LastSeparator(p);
+    if (sep == std::wstring::npos) {
+        return Fill(buffer, L"");
+    }
+    // "C:\a.wav" keeps its root "C:\"; "C:\Docs\a.wav" gives "C:\Docs".
+    const bool driveRoot = sep == 2 && p.size() > 1 && p[1] == L':';
+    return Fill(buffer, p.substr(0, driveRoot ? sep + 1 : sep));
+}
+}

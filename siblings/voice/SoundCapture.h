@@ -1,0 +1,36 @@
+// Capturing sound between Start and Stop: from the host's capture source file when one is
+// configured (its whole sound is what was "heard"), else from the default sound input.
+#pragma once
+
+#include <portaudio.h>
+
+#include <mutex>
+
+#include "WaveFile.h"
+
+class SoundCapture {
+public:
+    SoundCapture() = default;
+    ~SoundCapture();
+    SoundCapture(const SoundCapture&) = delete;
+    SoundCapture& operator=(const SoundCapture&) = delete;
+
+    // False when there is nothing to capture from.
+    bool Start();
+    void Stop();
+    bool IsRunning() const { return m_running; }
+    // What was captured so far, in the capture's format.
+    WaveData Captured() const;
+
+private:
+    static int OnInput(const void* input, void* output, unsigned long frames,
+                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
+                       void* self);
+    void CloseStream();
+
+    mutable std::mutex m_mutex;
+    WaveData m_data;
+    void* m_stream = nullptr;  // the PortAudio stream while capturing from the device
+    bool m_running = false;
+    bool m_fromSource = false;
+};

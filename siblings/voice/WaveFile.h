@@ -1,0 +1,24 @@
+// WAV files as 16-bit samples, through libsndfile.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct WaveData {
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<int16_t> samples;  // interleaved
+    double Seconds() const {
+        return sampleRate > 0 && channels > 0
+                   ? static_cast<double>(samples.size()) / channels / sampleRate
+                   : 0.0;
+    }
+};
+
+// Any sound file libsndfile reads, converted to 16-bit samples; nullopt when it cannot.
+std::optional<WaveData> ReadWave(const std::string& path);
+// Writes a 16-bit PCM WAV file beside the target and renames it into place, so a failure
+// leaves the old file as it was. False on any failure.
+bool WriteWave(const std::string& path, const WaveData& data);
