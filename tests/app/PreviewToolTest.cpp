@@ -55,11 +55,12 @@ protected:
         std::replace(drive.begin(), drive.end(), '/', '\\');
         return drive;
     }
-    // Runs `file` with the arguments, cancelling the sheet; the JSON report.
-    nlohmann::json Report(const std::string& args, std::string* out = nullptr) {
+    // Runs `file` with the arguments, dumping the File Content page (page 1 after the
+    // Information page; a server picture's sheet has none) and cancelling; the JSON report.
+    nlohmann::json Report(const std::string& args, std::string* out = nullptr, int page = 1) {
         const std::string json = m_dir.Path("out.json");
         const std::string script = m_dir.Path("cancel.txt");
-        m_dir.Write("cancel.txt", "dump\nclick 2\n");
+        m_dir.Write("cancel.txt", "page " + std::to_string(page) + "\ndump\nclick 2\n");
         const ToolRun run = Qdprop("file --json '" + json + "' --script '" + script + "' " + args);
         EXPECT_EQ(run.status, 0) << run.out;
         if (out != nullptr) {
@@ -132,7 +133,7 @@ TEST_F(PreviewToolTest, EveryPreviewSourceCanBeReached) {
 TEST_F(PreviewToolTest, ServerPictureGivesTheRecordItsLocalCopysBitmap) {
     Picture("QDProp/Server/srv/docs/w.tif", {PictureFormat::Tiff, 400, 200});
     std::string out;
-    const nlohmann::json report = Report("srv/docs/w.tif", &out);
+    const nlohmann::json report = Report("srv/docs/w.tif", &out, 0);
     EXPECT_EQ(report["result"], 0);
     EXPECT_EQ(report["record"]["hDib"], (nlohmann::json{{"width", 256}, {"height", 128}}));
     EXPECT_NE(out.find("1046 Button \"400\""), std::string::npos) << out;
