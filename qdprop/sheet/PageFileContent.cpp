@@ -1,5 +1,7 @@
 #include "PageFileContent.h"
 
+#include <optional>
+
 #include "FileContentText.h"
 #include "PreviewFit.h"
 #include "platform/afx/DataExchange.h"
@@ -328,9 +330,9 @@ CRect CPageFileContent::FrameRect() {
 }
 
 void CPageFileContent::MakePreview() {
-    const std::optional<PreviewFit> fit =
-        FitPreview(m_pRecord->dwPictureWidth, m_pRecord->dwPictureHeight, FrameRect().Width(),
-                   FrameRect().Height());
+    const CRect frame = FrameRect();
+    const std::optional<PreviewFit> fit = FitPreview(
+        m_pRecord->dwPictureWidth, m_pRecord->dwPictureHeight, frame.Width(), frame.Height());
     if (!fit) {
         // A picture without a size: nothing to fit, the frame stays empty.
         m_nPreviewWidth = 0;
@@ -438,9 +440,8 @@ void CPageFileContent::DrawPreview(LPDRAWITEMSTRUCT) {
 void CPageFileContent::DrawDimension(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     CRect rc(lpDrawItemStruct->rcItem);
     CRect rcText(rc);
-    const CString text = CWnd::FromHandle(lpDrawItemStruct->hwndItem) != nullptr
-                             ? CWnd::FromHandle(lpDrawItemStruct->hwndItem)->GetWindowText()
-                             : CString();
+    // The text that ShowDimensions set as the button's window text.
+    const CString text = CString(::WindowText(lpDrawItemStruct->hwndItem));
     if (text.IsEmpty()) {
         return;
     }
