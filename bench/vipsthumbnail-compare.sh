@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole process, start-up included: the host tool's headless run on a 24-megapixel JPEG
-# (record filled from the file, sheet built with its preview, closed) beside the image
+# (record filled from the file, sheet built, the File Content page shown so that its preview is
+# made, closed) beside the image
 # library's own vipsthumbnail making an 88x70 thumbnail of the same file. Runs each RUNS times
 # (default 10), alternating, and prints the median of each and their ratio. Goal: at most 1.3.
 #
@@ -22,7 +23,7 @@ vips gaussnoise "$work/noise.v" 6000 4000 --sigma 6 --mean 0
 vips bandjoin "$work/xy.v $work/noise.v" "$work/joined.v"
 vips linear "$work/joined.v" "$work/big.jpg[Q=90]" "0.0425 0.06375 1" "0 0 96" --uchar
 rm -f "$work"/*.v
-printf 'click 2\n' > "$work/close.txt"
+printf 'page 1\nexpect 1046 6000\nclick 2\n' > "$work/close.txt"
 "$qdprop" --profile "$work/profile" profile >/dev/null
 
 now_ms() { date +%s%N | awk '{printf "%.3f\n", $1 / 1e6}'; }
@@ -44,6 +45,6 @@ done
 tool=$(median < "$work/tool.ms")
 thumb=$(median < "$work/vips.ms")
 echo "24-megapixel JPEG, median of $runs runs, start-up included"
-echo "qdprop file (headless, record from the file, sheet closed): $tool ms"
+echo "qdprop file (headless, record from the file, preview made):  $tool ms"
 echo "vipsthumbnail --size 88x70:                               $thumb ms"
 awk -v a="$tool" -v b="$thumb" 'BEGIN {printf "ratio: %.2f (goal: at most 1.30)\n", a / b}'
