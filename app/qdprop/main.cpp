@@ -204,6 +204,35 @@ int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFaile
     return 0;
 }
 
+// Applies the --record file through `apply`; its failures are bad input.
+template <typename Apply>
+void ApplyRecordFile(const std::string& file, Apply apply) {
+    if (file.empty()) {
+        return;
+    }
+    try {
+        apply(nlohmann::json::parse(ReadAll(file)));
+    } catch (const nlohmann::json::exception& e) {
+        throw BadInput(file + ": " + e.what());
+    } catch (const std::invalid_argument& e) {
+        throw BadInput(file + ": " + e.what());
+    }
+}
+
+// Loads the library and finds one of its entry points.
+template <typename Fn>
+Fn EntryPoint(LibraryModule& library, const char* name) {
+    std::string error;
+    if (!library.Load(&error)) {
+        throw std::runtime_error(error);
+    }
+    auto* fn = reinterpret_cast<Fn>(library.Symbol(name));
+    if (fn == nullptr) {
+        throw std::runtime_error(std::string("libqdprop.so does not export ") + name);
+    }
+    return fn;
+}
+
 int RunFile(const RunOptions& o) {
     OpenProfile(o.profile);
     bool expectFailed = false;
@@ -222,23 +251,9 @@ int RunFile(const RunOptions& o) {
     }
     record.hDib = hostObjects.Bitmap();
     record.pImage = hostObjects.Image();
-    if (!o.recordFile.empty()) {
-        try {
-            ApplyJson(nlohmann::json::parse(ReadAll(o.recordFile)), record);
-        } catch (const nlohmann::json::exception& e) {
-            throw BadInput(o.recordFile + ": " + e.what());
-        } catch (const std::invalid_argument& e) {
-            throw BadInput(o.recordFile + ": " + e.what());
-        }
-    }
+    ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyJson(j, record); });
     LibraryModule library;
-    if (!library.Load(&error)) {
-        throw std::runtime_error(error);
-    }
-    auto* show = reinterpret_cast<ShowFilePropFn>(library.Symbol("ShowFileProp"));
-    if (show == nullptr) {
-        throw std::runtime_error("libqdprop.so does not export ShowFileProp");
-    }
+    const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     return RunAndReport(
         o, agent, expectFailed,
         [&](CWnd* host) {
@@ -260,23 +275,9 @@ int RunFolder(const RunOptions& o) {
     if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
         throw BadInput(error);
     }
-    if (!o.recordFile.empty()) {
-        try {
-            ApplyFolderJson(nlohmann::json::parse(ReadAll(o.recordFile)), record);
-        } catch (const nlohmann::json::exception& e) {
-            throw BadInput(o.recordFile + ": " + e.what());
-        } catch (const std::invalid_argument& e) {
-            throw BadInput(o.recordFile + ": " + e.what());
-        }
-    }
+    ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyFolderJson(j, record); });
     LibraryModule library;
-    if (!library.Load(&error)) {
-        throw std::runtime_error(error);
-    }
-    auto* show = reinterpret_cast<ShowFolderPropFn>(library.Symbol("ShowFolderProp"));
-    if (show == nullptr) {
-        throw std::runtime_error("libqdprop.so does not export ShowFolderProp");
-    }
+    const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
     return RunAndReport(
         o, agent, expectFailed, [&](CWnd*) { return show(&record); },
         [&] { return FolderToJson(record); });

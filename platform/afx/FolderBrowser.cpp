@@ -57,12 +57,6 @@ LPITEMIDLIST MakeList(const std::wstring& path) {
     return reinterpret_cast<LPITEMIDLIST>(list);
 }
 
-bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
-}
-
 bool IsFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -184,7 +178,7 @@ class CFolderBrowserWnd : public CWnd {
             return TRUE;
         }
         const std::wstring wanted = reinterpret_cast<LPCWSTR>(lParam);
-        if (EqualNoCase(wanted, kComputer)) {
+        if (win32::EqualsNoCase(wanted, kComputer)) {
             Select(std::wstring(), true);
             return TRUE;
         }

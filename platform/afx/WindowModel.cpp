@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "Wnd.h"
+#include "platform/win32/DriveNamespace.h"
 
 namespace {
 
@@ -31,19 +32,6 @@ void Notify(HWND hwnd, WORD code) {
         SendMessageW(hwnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(hwnd->id), code),
                      reinterpret_cast<LPARAM>(hwnd));
     }
-}
-
-bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
-    const size_t n = std::wcslen(b);
-    if (a.size() != n) {
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 LRESULT CopyText(const std::wstring& text, LPARAM lParam) {
@@ -126,7 +114,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             const int start = index >= 0 && index < count ? index + 1 : 0;
             for (int k = 0; k < count; ++k) {
                 const int i = (start + k) % count;
-                if (EqualNoCase(items[static_cast<size_t>(i)], wanted)) {
+                if (win32::EqualsNoCase(items[static_cast<size_t>(i)], wanted)) {
                     return i;
                 }
             }

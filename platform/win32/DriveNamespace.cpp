@@ -16,18 +16,6 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The entry of `dir` that matches `name` without regard to case; the name as written when
 // none does (a file still to be created) or when more than one would.
 std::string MatchComponent(const std::string& dir, const std::string& name) {
@@ -42,7 +30,7 @@ std::string MatchComponent(const std::string& dir, const std::string& name) {
     const std::wstring wanted = Widen(name);
     std::string found;
     while (dirent* entry = readdir(d)) {
-        if (EqualNoCase(Widen(entry->d_name), wanted)) {
+        if (EqualsNoCase(Widen(entry->d_name), wanted)) {
             found = entry->d_name;
             break;
         }
@@ -170,6 +158,18 @@ std::wstring DriveNamespace::ToDrivePath(const std::string& linuxPath) const {
         wtail = L"\\";
     }
     return result + wtail;
+}
+
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(a[i]) != std::towlower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::wstring Widen(std::string_view s) {

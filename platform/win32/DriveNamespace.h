@@ -45,6 +45,9 @@ private:
     std::vector<Drive> m_drives;
 };
 
+// The case rule of names on Windows: equal when equal after lower-casing each character.
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
+
 // UTF-8 <-> wide text (one wchar_t per code point). Invalid UTF-8 bytes become U+FFFD.
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);

@@ -6,6 +6,7 @@
 #include "FolderPaths.h"
 #include "InboxRegistry.h"
 #include "platform/afx/DataExchange.h"
+#include "qdprop/host/LocalizedTexts.h"
 #include "platform/afx/File.h"
 #include "platform/win32/FileApi.h"
 #include "qdprop/glossary/DlgGlossary.h"
@@ -33,22 +34,17 @@ constexpr const wchar_t* kQDProp = L"QDProp";
 constexpr const wchar_t* kBriskoqd = L"Briskoqd";
 
 // Texts of OnInitDialog, in order; control 0 is the dialog's caption.
-struct TextKey {
-    int control;
-    const wchar_t* section;
-    const wchar_t* key;
-};
-constexpr TextKey kTexts[] = {
-    {IDC_TITLE_LABEL, kQDProp, L"IDS_TITLE"},
-    {IDC_AUTHOR_LABEL, kQDProp, L"IDS_AUTHOR"},
-    {IDC_KEYWORDS_LABEL, kQDProp, L"IDS_KEYWORDS"},
-    {IDC_DATE_LABEL, kQDProp, L"IDS_DATE"},
-    {IDC_MEMO_LABEL, kQDProp, L"IDS_MEMO"},
-    {IDOK, kQDProp, L"IDSOK"},
-    {IDCANCEL, kQDProp, L"IDSCANCEL"},
-    {0, kQDProp, L"IDS_FOLDERPROPTITLE"},
-    {IDC_SET_AS_INBOX, kQDProp, L"IDS_SETASINBOX"},
-    {IDC_INBOX_SETTINGS, kBriskoqd, L"IDS_SETTING"},
+constexpr LocalizedText kTexts[] = {
+    {L"IDS_TITLE", IDC_TITLE_LABEL, kQDProp},
+    {L"IDS_AUTHOR", IDC_AUTHOR_LABEL, kQDProp},
+    {L"IDS_KEYWORDS", IDC_KEYWORDS_LABEL, kQDProp},
+    {L"IDS_DATE", IDC_DATE_LABEL, kQDProp},
+    {L"IDS_MEMO", IDC_MEMO_LABEL, kQDProp},
+    {L"IDSOK", IDOK, kQDProp},
+    {L"IDSCANCEL", IDCANCEL, kQDProp},
+    {L"IDS_FOLDERPROPTITLE", 0, kQDProp},
+    {L"IDS_SETASINBOX", IDC_SET_AS_INBOX, kQDProp},
+    {L"IDS_SETTING", IDC_INBOX_SETTINGS, kBriskoqd},
 };
 
 // The last-modification time of a file or folder; the start of 1970 when it cannot be had.
@@ -81,17 +77,7 @@ void CDlgFolderProp::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_SET_AS_INBOX, m_bSetAsInbox);
 }
 
-void CDlgFolderProp::SetTexts() {
-    wchar_t text[kQdcBufferSize] = {};
-    for (const TextKey& t : kTexts) {
-        QDC_LoadStringFromFile(text, t.section, t.key, 0);
-        if (t.control == 0) {
-            SetWindowText(text);
-        } else {
-            ::SetWindowTextW(::GetDlgItem(m_hWnd, t.control), text);
-        }
-    }
-}
+void CDlgFolderProp::SetTexts() { LoadLocalizedTexts(*this, kTexts); }
 
 BOOL CDlgFolderProp::OnInitDialog() {
     CDialog::OnInitDialog();

@@ -4,6 +4,7 @@
 #include "InboxChecks.h"
 #include "InboxRegistry.h"
 #include "platform/afx/DataExchange.h"
+#include "qdprop/host/LocalizedTexts.h"
 #include "platform/afx/FolderBrowser.h"
 #include "platform/win32/ModuleLoader.h"
 #include "platform/win32/Ole.h"
@@ -38,21 +39,16 @@ constexpr const wchar_t* kFallbackFolder = L"C:\\";
 constexpr UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
 
 // Texts of OnInitDialog, in order; control 0 is the dialog's caption.
-struct TextKey {
-    int control;
-    const wchar_t* section;
-    const wchar_t* key;
-};
-constexpr TextKey kTexts[] = {
-    {0, kQDProp, L"IDS_Inbox_TITLE"},
-    {IDC_BRING, kQDProp, L"IDS_Inbox_Bring"},
-    {IDC_ATTACH_MAIL, kQDProp, L"IDS_Inbox_AttachEmail"},
-    {IDC_ATTACH_FOLDER, kQDProp, L"IDS_Inbox_AttachFolder"},
-    {IDC_DO_DISPATCH, kQDProp, L"IDS_Inbox_DoDisPatch"},
-    {IDC_BROWSE_MAIL, kQDDB, L"IDS_BROWSE"},
-    {IDC_BROWSE_LOCAL, kQDDB, L"IDS_BROWSE"},
-    {IDOK, kBriskoqd, L"IDSOK"},
-    {IDCANCEL, kBriskoqd, L"IDSCANCEL"},
+constexpr LocalizedText kTexts[] = {
+    {L"IDS_Inbox_TITLE", 0, kQDProp},
+    {L"IDS_Inbox_Bring", IDC_BRING, kQDProp},
+    {L"IDS_Inbox_AttachEmail", IDC_ATTACH_MAIL, kQDProp},
+    {L"IDS_Inbox_AttachFolder", IDC_ATTACH_FOLDER, kQDProp},
+    {L"IDS_Inbox_DoDisPatch", IDC_DO_DISPATCH, kQDProp},
+    {L"IDS_BROWSE", IDC_BROWSE_MAIL, kQDDB},
+    {L"IDS_BROWSE", IDC_BROWSE_LOCAL, kQDDB},
+    {L"IDSOK", IDOK, kBriskoqd},
+    {L"IDSCANCEL", IDCANCEL, kBriskoqd},
 };
 
 // Refreshes a system folder's upper-cased path when the system answers; keeps it otherwise.
@@ -89,17 +85,7 @@ void CDlgInboxSet::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_DO_DISPATCH, m_bDoDispatch);
 }
 
-void CDlgInboxSet::SetTexts() {
-    wchar_t text[kQdcBufferSize] = {};
-    for (const TextKey& t : kTexts) {
-        QDC_LoadStringFromFile(text, t.section, t.key, 0);
-        if (t.control == 0) {
-            SetWindowText(text);
-        } else {
-            ::SetWindowTextW(::GetDlgItem(m_hWnd, t.control), text);
-        }
-    }
-}
+void CDlgInboxSet::SetTexts() { LoadLocalizedTexts(*this, kTexts); }
 
 BOOL CDlgInboxSet::OnInitDialog() {
     CDialog::OnInitDialog();

@@ -3,25 +3,13 @@
 #include <cwctype>
 #include <string>
 
+#include "HostBuffer.h"
 #include "HostProfile.h"
 #include "platform/afx/Desktop.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/Profile.h"
 
 namespace {
-
-// Fills a caller's buffer, or leaves it empty when the text does not fit.
-int Fill(LPWSTR buffer, const std::wstring& text) {
-    if (buffer == nullptr) {
-        return 0;
-    }
-    if (text.size() >= static_cast<size_t>(kQdcBufferSize)) {
-        buffer[0] = 0;
-        return 0;
-    }
-    std::wmemcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<int>(text.size());
-}
 
 bool StartsWithNoCase(const std::wstring& s, const std::wstring& prefix) {
     if (prefix.empty() || s.size() < prefix.size()) {
@@ -53,7 +41,7 @@ int QDC_LoadStringFromFile(LPWSTR buffer, LPCWSTR section, LPCWSTR key, int) {
     if (n == 1 && value[0] == 1) {
         return 0;
     }
-    return Fill(buffer, std::wstring(value, n));
+    return FillHostBuffer(buffer, std::wstring(value, n));
 }
 
 int QDC_QDAfxMessageBox(LPCWSTR text, UINT style, int, int) {
@@ -81,6 +69,6 @@ int QDC_ServerFileNameToLocalFileName(LPCWSTR serverPath, LPWSTR buffer, int) {
     for (const wchar_t* p = serverPath; *p != 0; ++p) {
         local += *p == L'/' ? L'\\' : *p;
     }
-    return Fill(buffer, local);
+    return FillHostBuffer(buffer, local);
 }
 }

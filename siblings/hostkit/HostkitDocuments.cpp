@@ -7,25 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "HostBuffer.h"
 #include "HostProfile.h"
 #include "Hostkit.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
 
 namespace {
-
-// Fills a caller's buffer, or leaves it empty when the text does not fit.
-int Fill(LPWSTR buffer, const std::wstring& text) {
-    if (buffer == nullptr) {
-        return 0;
-    }
-    if (text.size() >= static_cast<size_t>(kQdcBufferSize)) {
-        buffer[0] = 0;
-        return 0;
-    }
-    std::wmemcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<int>(text.size());
-}
 
 bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
@@ -156,7 +144,7 @@ int QDC_DBGetPropertyInfo(LPCWSTR localPath, int property, LPWSTR buffer, int si
     wchar_t hash[17];
     std::swprintf(hash, 17, L"%016llx",
                   static_cast<unsigned long long>(StableHash(Lower(document))));
-    return Fill(buffer, WithSeparator(folder) + FileNameOf(document) + L"-" + hash + L".wav");
+    return FillHostBuffer(buffer, WithSeparator(folder) + FileNameOf(document) + L"-" + hash + L".wav");
 }
 
 int QDC_GetServerAnnoWavFilePath(LPCWSTR serverPath, LPWSTR folder, LPWSTR name, LPWSTR path) {
@@ -169,9 +157,9 @@ int QDC_GetServerAnnoWavFilePath(LPCWSTR serverPath, LPWSTR folder, LPWSTR name,
     }
     const std::wstring memo = WithWavExtension(local);
     const size_t sep = LastSeparator(memo);
-    Fill(folder, memo.substr(0, sep));
-    Fill(name, memo.substr(sep + 1));
-    return Fill(path, memo);
+    FillHostBuffer(folder, memo.substr(0, sep));
+    FillHostBuffer(name, memo.substr(sep + 1));
+    return FillHostBuffer(path, memo);
 }
 
 int QDC_IsServerFileExistInListFile(LPCWSTR serverPath, int flags) {
@@ -202,15 +190,15 @@ int QDC_GetQDFilePath(int id, LPWSTR buffer) {
     if (id != kQdcWorkFolder) {
         return 0;
     }
-    return Fill(buffer, HostProfile::Current().Value(L"Host", L"WorkFolder"));
+    return FillHostBuffer(buffer, HostProfile::Current().Value(L"Host", L"WorkFolder"));
 }
 
 int QDC_GetQDINIFileNameEx(int id, LPWSTR buffer) {
     switch (id) {
         case kQdcVoiceSettingsFile:
-            return Fill(buffer, HostProfile::Current().Value(L"Host", L"VoiceSettings"));
+            return FillHostBuffer(buffer, HostProfile::Current().Value(L"Host", L"VoiceSettings"));
         case kQdcInboxLimitFile:
-            return Fill(buffer, HostProfile::Current().Value(L"Host", L"InboxLimit"));
+            return FillHostBuffer(buffer, HostProfile::Current().Value(L"Host", L"InboxLimit"));
         default:
             return 0;
     }
@@ -218,22 +206,22 @@ int QDC_GetQDINIFileNameEx(int id, LPWSTR buffer) {
 
 int QDC_GetNoPathName(LPCWSTR path, LPWSTR buffer) {
     if (path == nullptr) {
-        return Fill(buffer, L"");
+        return FillHostBuffer(buffer, L"");
     }
-    return Fill(buffer, FileNameOf(path));
+    return FillHostBuffer(buffer, FileNameOf(path));
 }
 
 int QDC_GetPathName(LPCWSTR path, LPWSTR buffer) {
     if (path == nullptr) {
-        return Fill(buffer, L"");
+        return FillHostBuffer(buffer, L"");
     }
     const std::wstring p = path;
     const size_t sep = LastSeparator(p);
     if (sep == std::wstring::npos) {
-        return Fill(buffer, L"");
+        return FillHostBuffer(buffer, L"");
     }
     // "C:\a.wav" keeps its root "C:\"; "C:\Docs\a.wav" gives "C:\Docs".
     const bool driveRoot = sep == 2 && p.size() > 1 && p[1] == L':';
-    return Fill(buffer, p.substr(0, driveRoot ? sep + 1 : sep));
+    return FillHostBuffer(buffer, p.substr(0, driveRoot ? sep + 1 : sep));
 }
 }

@@ -5,25 +5,13 @@
 
 #include "HostProfile.h"
 #include "Hostkit.h"
+#include "platform/win32/DriveNamespace.h"
 
 namespace {
 
 // The host's own document formats, by extension.
 constexpr const wchar_t* kSupportedExtensions[] = {L"bmp",  L"gif", L"jpg", L"jpeg", L"png", L"tif",
                                                    L"tiff", L"pdf", L"txt", L"wav",  L"avi"};
-
-bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
-    const size_t n = std::wcslen(b);
-    if (a.size() != n) {
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -57,7 +45,7 @@ int QDC_IsSupportFormat(LPCWSTR path) {
     }
     const std::wstring ext = p.substr(dot + 1);
     for (const wchar_t* known : kSupportedExtensions) {
-        if (EqualNoCase(ext, known)) {
+        if (win32::EqualsNoCase(ext, known)) {
             return 1;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/afx/Desktop.h"
 #include "platform/afx/WindowOperator.h"
 #include "platform/afx/Wnd.h"
+#include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/HostProfile.h"
 
 namespace {
@@ -16,18 +17,6 @@ constexpr const wchar_t* kCaption = L"Choose Mail Folder";
 constexpr const wchar_t* kPrompt = L"Choose the e-mail folder to bring documents from:";
 constexpr int kPromptId = 100;
 constexpr int kListId = 101;
-
-bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 class CMailFolderChooser : public CWnd {
   public:
@@ -71,7 +60,7 @@ class CMailFolderChooser : public CWnd {
         }
         const std::wstring wanted = reinterpret_cast<LPCWSTR>(lParam);
         for (size_t i = 0; i < m_folders.size(); ++i) {
-            if (EqualNoCase(MailFolderLabel(m_folders[i]), wanted)) {
+            if (win32::EqualsNoCase(MailFolderLabel(m_folders[i]), wanted)) {
                 ::SendMessageW(::GetDlgItem(m_hWnd, kListId), LB_SETCURSEL, i, 0);
                 OnSelChange();
                 return TRUE;

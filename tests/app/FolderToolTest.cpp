@@ -1,43 +1,16 @@
 // `qdprop folder` end to end: the real program loading the real library, operated by scripts in
 // a fresh profile; and the classification library found only beside the library itself.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-std::string BinaryDir() {
-    const char* dir = std::getenv("QDPROP_BINARY_DIR");
-    return dir != nullptr ? dir : QDPROP_BINARY_DIR;
-}
-
-ToolRun Shell(const std::string& command) {
-    ToolRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::string WithoutCr(std::string s) {
     std::erase(s, '\r');

@@ -1,7 +1,5 @@
 // The host tool end to end: the real program loading the real library, operated by scripts on
 // fixtures in a fresh profile.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -9,35 +7,9 @@
 #include <sstream>
 
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-std::string BinaryDir() {
-    const char* dir = std::getenv("QDPROP_BINARY_DIR");
-    return dir != nullptr ? dir : QDPROP_BINARY_DIR;
-}
-
-// Runs a shell command line, standard error into standard output.
-ToolRun Shell(const std::string& command) {
-    ToolRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 class HostToolTest : public testing::Test {
 protected:
