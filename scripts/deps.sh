@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libexif-dev
   portaudio19-dev libsndfile1-dev
+  libvips-dev libvips-tools libturbojpeg0-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "platform/win32/DriveNamespace.h"
+#include "siblings/imaging/Dib.h"
 
 namespace {
 
@@ -100,7 +101,11 @@ nlohmann::ordered_json ToJson(const FilePropRecord& record) {
             out[f.name] = record.*(*u);
         }
     }
-    out["hDib"] = nullptr;
+    if (record.hDib != nullptr) {
+        out["hDib"] = {{"width", record.hDib->width}, {"height", record.hDib->height}};
+    } else {
+        out["hDib"] = nullptr;
+    }
     out["pImage"] = nullptr;
     return out;
 }

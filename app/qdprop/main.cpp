@@ -11,6 +11,7 @@
 #include "FolderRecord.h"
 #include "HostWindow.h"
 #include "LibraryModule.h"
+#include "PictureFacts.h"
 #include "RecordJson.h"
 #include "Script.h"
 #include "platform/afx/Desktop.h"
@@ -39,6 +40,8 @@ struct RunOptions {
     std::string jsonFile;
     std::string scriptFile;
     int allowMemoEdit = 1;
+    bool hostImage = false;
+    bool hostBitmap = false;
 };
 
 class BadInput : public std::runtime_error {
@@ -241,14 +244,28 @@ int RunFile(const RunOptions& o) {
     CStepAgent agent = MakeAgent(o, &expectFailed);
     FilePropRecord record;
     std::string error;
-    if (!FillDocumentRecord(DrivePathOf(o.path), record, &error)) {
+    const std::wstring drivePath = DrivePathOf(o.path);
+    if (!FillDocumentRecord(drivePath, record, &error)) {
         throw BadInput(error);
     }
+    FillPictureFacts(drivePath, record);
+    HostPictureObjects hostObjects;
+    if ((o.hostBitmap && !hostObjects.MakeBitmap(drivePath, &error)) ||
+        (o.hostImage && !hostObjects.MakeImage(drivePath, &error))) {
+        throw BadInput(error);
+    }
+    record.hDib = hostObjects.Bitmap();
+    record.pImage = hostObjects.Image();
     ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyJson(j, record); });
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     return RunAndReport(
-        o, agent, expectFailed, [&](CWnd* host) { return show(host, &record, o.allowMemoEdit); },
+        o, agent, expectFailed,
+        [&](CWnd* host) {
+            const int result = show(host, &record, o.allowMemoEdit);
+            hostObjects.Adopt(record.hDib);
+            return result;
+        },
         [&] { return ToJson(record); });
 }
 
@@ -320,6 +337,10 @@ int main(int argc, char** argv) {
     file->add_option("PATH", fileOptions.path, "the document: a drive path (C:\\...) or a Linux path")
         ->required();
     AddRunOptions(file, fileOptions);
+    file->add_flag("--host-image", fileOptions.hostImage,
+                   "hand the library the host's decoded image of the picture (pImage)");
+    file->add_flag("--host-bitmap", fileOptions.hostBitmap,
+                   "hand the library the host's bitmap of the picture (hDib)");
     file->fallthrough();
     file->footer("Also: --profile DIR (before or after the command).\n"
                  "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"

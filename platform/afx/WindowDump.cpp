@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "PaintRecord.h"
 #include "PropertySheet.h"
 #include "platform/win32/DriveNamespace.h"
 
@@ -11,6 +12,33 @@ std::string DateText(const SYSTEMTIME& t) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04u-%02u-%02u", t.wYear, t.wMonth, t.wDay);
     return buffer;
+}
+
+std::string PointText(const POINT& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+// What an owner-drawn control last drew, one indented line per item.
+void DumpDrawn(std::string& out, HWND control) {
+    if (control->cls != WindowClass::Button || (control->style & BS_TYPEMASK) != BS_OWNERDRAW) {
+        return;
+    }
+    for (const DrawnItem& item : CPaintRecord::Instance().Items(control)) {
+        switch (item.kind) {
+            case DrawnItem::Kind::Line:
+                out += "  line " + PointText(item.from) + " " + PointText(item.to) + "\n";
+                break;
+            case DrawnItem::Kind::Text:
+                out += "  text " + PointText(item.from) + " " + JsonQuote(item.text) + "\n";
+                break;
+            case DrawnItem::Kind::Bitmap: {
+                const RECT& r = item.rect;
+                out += "  bitmap @" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                       std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) +
+                       " " + std::to_string(item.source.cx) + "x" + std::to_string(item.source.cy) +
+                       "\n";
+                break;
+            }
+        }
+    }
 }
 
 void DumpControl(std::string& out, HWND control, bool all) {
@@ -47,6 +75,9 @@ void DumpControl(std::string& out, HWND control, bool all) {
         out += "] sel=" + std::to_string(control->curSel);
     }
     out += "\n";
+    if (visible) {
+        DumpDrawn(out, control);
+    }
 }
 
 }  // namespace
@@ -87,6 +118,8 @@ std::string DumpWindow(HWND window, bool all) {
     if (!IsWindow(window)) {
         return std::string();
     }
+    // What is shown includes what the waiting windows are about to paint.
+    CPaintRecord::Instance().UpdateWindows();
     std::string out;
     switch (window->cls) {
         case WindowClass::PropertySheet: {

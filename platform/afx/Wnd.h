@@ -79,6 +79,9 @@ protected:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     void OnDestroy() {}
+    // The default owner-draw handling: an owner-drawn button has no look of its own, so nothing
+    // is drawn unless the owner draws it.
+    void OnDrawItem(int, DRAWITEMSTRUCT*) {}
 
     DECLARE_MESSAGE_MAP()
 

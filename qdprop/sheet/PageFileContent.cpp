@@ -1,18 +1,27 @@
 #include "PageFileContent.h"
 
+#include <optional>
+
 #include "FileContentText.h"
+#include "PreviewFit.h"
 #include "platform/afx/DataExchange.h"
+#include "platform/gdi/DC.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiPlus.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/TimeApi.h"
 #include "qdprop/host/LocalizedTexts.h"
 #include "qdprop/host/RecordPaths.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
+#include "siblings/imaging/Dib.h"
+#include "siblings/imaging/ImageOps.h"
+#include "siblings/imaging/PIsm.h"
 
 namespace {
 
 constexpr int IDC_UNIT = 1045;
+constexpr int IDC_PREVIEW = 1048;
 constexpr int IDC_WIDTH_MARK = 1046;
 constexpr int IDC_HEIGHT_MARK = 1047;
 constexpr int IDC_UNIT_LABEL = 1044;
@@ -45,6 +54,17 @@ constexpr int kRowsBelowResolution[] = {IDC_TYPE_LABEL,   IDC_TYPE,          IDC
 constexpr const wchar_t* kUnitKeys[] = {L"IDS_FILECONTENT_UNIT_PIXEL", L"IDS_FILECONTENT_UNIT_INCH",
                                         L"IDS_FILECONTENT_UNIT_CM"};
 
+// The imaging library's arguments for opening a local copy and drawing a bitmap.
+constexpr int kOpenFlags = 15;
+constexpr int kOpenReserved = 0;
+constexpr int kDrawMode = 1;
+
+// The marks: ticks 8 pixels long, the mark's line halfway along them; a mark shorter than
+// kMinMarkLength is drawn at that length.
+constexpr int kTickLength = 8;
+constexpr int kMarkOffset = 4;
+constexpr int kMinMarkLength = 2;
+
 // A file time as the page shows it: to local time, to calendar fields, to a calendar time.
 CString FileTimeText(const FILETIME& utc) {
     FILETIME local;
@@ -62,6 +82,7 @@ CString RecordDateText(const CString& year, const CString& month, const CString&
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPageFileContent, CPropertyPage)
+    ON_WM_DRAWITEM()
     ON_CBN_SELCHANGE(IDC_UNIT, &CPageFileContent::OnSelChangeUnit)
 END_MESSAGE_MAP()
 
@@ -70,7 +91,14 @@ CPageFileContent::CPageFileContent(FilePropRecord* pRecord)
     InitMetrics();
 }
 
-CPageFileContent::~CPageFileContent() = default;
+CPageFileContent::~CPageFileContent() {
+    if (m_pIsm != nullptr) {
+        delete m_pIsm;  // the preview's bitmap goes with it
+        return;
+    }
+    // Received from the rescaling of the host's bitmap: the page's own.
+    ISM_DeleteDIB(m_hDib);
+}
 
 void CPageFileContent::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
@@ -212,12 +240,14 @@ void CPageFileContent::LoadPicture(BOOL bInServer, BOOL bLocalCopy) {
     if (!bInServer) {
         m_nWidth = m_pRecord->nWidth;
         m_nHeight = m_pRecord->nHeight;
+    } else if (bLocalCopy) {
+        ReadLocalCopy();
     } else {
-        // The size of a local copy comes from the picture in it, which the preview reads.
-        (void)bLocalCopy;
         m_nWidth = -1;
         m_nHeight = -1;
     }
+    MakePreview();
+    m_rcPreview = CalcPreviewRect();
     if (IsPicture()) {
         ShowDimensions();
     }
@@ -289,4 +319,172 @@ void CPageFileContent::LoadDatesAndSize(BOOL bInServer, BOOL bLocalCopy) {
     m_strModifyDate = FileTimeText(found.ftLastWriteTime);
     const int64_t size = (static_cast<int64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
     m_strFileSize = SizeText(size);
+}
+
+CRect CPageFileContent::FrameRect() {
+    CRect frame;
+    if (CWnd* control = GetDlgItem(IDC_PREVIEW); control != nullptr) {
+        control->GetClientRect(frame);
+    }
+    return frame;
+}
+
+void CPageFileContent::MakePreview() {
+    const CRect frame = FrameRect();
+    const std::optional<PreviewFit> fit = FitPreview(
+        m_pRecord->dwPictureWidth, m_pRecord->dwPictureHeight, frame.Width(), frame.Height());
+    if (!fit) {
+        // A picture without a size: nothing to fit, the frame stays empty.
+        m_nPreviewWidth = 0;
+        m_nPreviewHeight = 0;
+        m_bFitWidth = FALSE;
+        return;
+    }
+    m_nPreviewWidth = fit->width;
+    m_nPreviewHeight = fit->height;
+    m_bFitWidth = fit->fitWidth ? TRUE : FALSE;
+    if (m_pRecord->pImage != nullptr) {
+        return;
+    }
+    if (m_pRecord->hDib != nullptr) {
+        int width = m_nPreviewWidth;
+        int height = m_nPreviewHeight;
+        ISM_RescaleFromDIB2DIB(&m_pRecord->hDib, &m_hDib, &width, &height);
+        return;
+    }
+    // Without a folder the preview path would name a file at the root: make no thumbnail.
+    if (m_pRecord->strFolder.IsEmpty()) {
+        return;
+    }
+    m_pIsm = new PIsm;
+    if (ISM_FioGetThumbnail(m_pIsm, PreviewPath(*m_pRecord), m_nPreviewWidth, m_nPreviewHeight)) {
+        m_hDib = static_cast<HDIB>(m_pIsm->GetDIB());
+        return;
+    }
+    delete m_pIsm;
+    m_pIsm = nullptr;
+    m_hDib = nullptr;
+}
+
+CRect CPageFileContent::CalcPreviewRect() {
+    PreviewFit fit;
+    fit.width = m_nPreviewWidth;
+    fit.height = m_nPreviewHeight;
+    fit.fitWidth = m_bFitWidth != FALSE;
+    return PreviewRect(fit, FrameRect());
+}
+
+void CPageFileContent::ReadLocalCopy() {
+    PIsm* ism = new PIsm;
+    if (!ISM_OpenImage2ISM(m_strLocalPath, ism, kOpenFlags, kOpenReserved)) {
+        m_nWidth = -1;
+        m_nHeight = -1;
+        delete ism;
+        return;
+    }
+    m_nWidth = ISM_GetImageWidthFromIsm(ism);
+    m_nHeight = ISM_GetImageHeightFromIsm(ism);
+    HDIB dib = nullptr;
+    if (ISM_CreateThumbnailFromISM(ism, &dib, &m_nWidth, &m_nHeight)) {
+        // The host's earlier bitmap is the host's to release; this one is the host's too now.
+        m_pRecord->hDib = dib;
+    }
+    delete ism;
+}
+
+void CPageFileContent::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    if (lpDrawItemStruct == nullptr) {
+        return;
+    }
+    switch (lpDrawItemStruct->CtlID) {
+        case IDC_PREVIEW:
+            DrawPreview(lpDrawItemStruct);
+            break;
+        case IDC_WIDTH_MARK:
+        case IDC_HEIGHT_MARK:
+            if (IsPicture()) {
+                DrawDimension(lpDrawItemStruct);
+            }
+            break;
+        default:
+            break;
+    }
+    CPropertyPage::OnDrawItem(nIDCtl, lpDrawItemStruct);
+}
+
+void CPageFileContent::DrawPreview(LPDRAWITEMSTRUCT) {
+    CWnd* frame = GetDlgItem(IDC_PREVIEW);
+    if (frame == nullptr || m_nPreviewWidth <= 0 || m_nPreviewHeight <= 0) {
+        return;
+    }
+    if (m_pRecord->pImage != nullptr) {
+        HDC dc = ::GetDC(frame->m_hWnd);
+        GpGraphics* graphics = nullptr;
+        if (GdipCreateFromHDC(dc, &graphics) == Ok) {
+            GdipDrawImageRect(graphics, m_pRecord->pImage, static_cast<REAL>(m_rcPreview.left),
+                              static_cast<REAL>(m_rcPreview.top),
+                              static_cast<REAL>(m_rcPreview.right - m_rcPreview.left),
+                              static_cast<REAL>(m_rcPreview.bottom - m_rcPreview.top));
+            GdipDeleteGraphics(graphics);
+        }
+        ::ReleaseDC(frame->m_hWnd, dc);
+        return;
+    }
+    if (m_hDib != nullptr) {
+        HDC dc = ::GetDC(frame->m_hWnd);
+        ISM_DrawDib(CDC::FromHandle(dc), &m_hDib, 0, 0, frame->m_hWnd, m_rcPreview, kDrawMode);
+        ::ReleaseDC(frame->m_hWnd, dc);
+    }
+}
+
+void CPageFileContent::DrawDimension(LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    CRect rc(lpDrawItemStruct->rcItem);
+    CRect rcText(rc);
+    // The text that ShowDimensions set as the button's window text.
+    const CString text = CString(::WindowText(lpDrawItemStruct->hwndItem));
+    if (text.IsEmpty()) {
+        return;
+    }
+    // Focus and selection changes leave the marks as they are.
+    if ((lpDrawItemStruct->itemAction & ODA_DRAWENTIRE) == 0) {
+        return;
+    }
+    CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
+    if (dc == nullptr) {
+        return;
+    }
+    const int previousMode = dc->SetBkMode(TRANSPARENT);
+    if (lpDrawItemStruct->CtlID == IDC_WIDTH_MARK) {
+        rc.left = m_rcPreview.left;
+        rc.right = m_rcPreview.right - 1;
+        const int t = rc.top;
+        const int right = rc.right - rc.left >= kMinMarkLength ? rc.right : rc.left + kMinMarkLength;
+        dc->MoveTo(rc.left, t);
+        dc->LineTo(rc.left, t + kTickLength);
+        dc->MoveTo(right, t);
+        dc->LineTo(right, t + kTickLength);
+        dc->MoveTo(rc.left, t + kMarkOffset);
+        dc->LineTo(right, t + kMarkOffset);
+        rcText.top = t + kTickLength;
+        dc->DrawText(text, rcText, DT_CENTER | DT_TOP);
+    } else {
+        rc.top = m_rcPreview.top;
+        rc.bottom = m_rcPreview.bottom - 1;
+        const int l = rc.left;
+        const int bottom = rc.bottom - rc.top >= kMinMarkLength ? rc.bottom : rc.top + kMinMarkLength;
+        dc->MoveTo(l, rc.top);
+        dc->LineTo(l + kTickLength, rc.top);
+        dc->MoveTo(l, bottom);
+        dc->LineTo(l + kTickLength, bottom);
+        dc->MoveTo(l + kMarkOffset, rc.top);
+        dc->LineTo(l + kMarkOffset, bottom);
+        rcText.left = l + kTickLength;
+        const int cy = dc->GetTextExtent(text).cy;
+        int free = rcText.bottom - cy - rcText.top;
+        if (free <= 0) {
+            free = 0;
+        }
+        dc->TextOut(rcText.left, rcText.top + free / 2, text);
+    }
+    dc->SetBkMode(previousMode);
 }

@@ -1,12 +1,20 @@
 // The "File Content" page: where the document lies, its type, for a picture its resolution and
-// its width and height in the unit the user picks, its dates and its size. It only shows; it
-// writes nothing back into the record.
+// its width and height in the unit the user picks, its dates and its size, and a reduced picture
+// of the document with width and height marks beside it. It only shows; the one thing it writes
+// back into the record is the bitmap of a server picture's local copy (hDib), which then
+// belongs to the host.
+//
+// The preview's bitmap is the page's: taken from the PIsm object it owns (released with it), or
+// received from the rescaling of the host's bitmap (released by the page's destructor).
 #pragma once
 
 #include "platform/afx/ComboBox.h"
 #include "platform/afx/PropertyPage.h"
 #include "platform/afx/Rect.h"
+#include "platform/gdi/OwnerDraw.h"
 #include "qdprop/host/FilePropRecord.h"
+
+class PIsm;
 
 class CPageFileContent : public CPropertyPage {
 public:
@@ -17,6 +25,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnSelChangeUnit();
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
 
     DECLARE_MESSAGE_MAP()
 
@@ -30,6 +39,12 @@ private:
     void LoadPicture(BOOL bInServer, BOOL bLocalCopy);
     void LoadDatesAndSize(BOOL bInServer, BOOL bLocalCopy);
     void ShowDimensions();
+    void MakePreview();
+    CRect CalcPreviewRect();
+    void ReadLocalCopy();
+    void DrawPreview(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    void DrawDimension(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    CRect FrameRect();
     void ResetDpiToScreen();
     bool IsPicture() const;
 
@@ -53,4 +68,5 @@ private:
     CRect m_rcPreview;
     HDIB m_hDib = nullptr;
     FilePropRecord* m_pRecord;
+    PIsm* m_pIsm = nullptr;
 };

@@ -1,0 +1,128 @@
+#include "PictureFacts.h"
+
+#include <memory>
+
+#include "platform/gdi/GdiPlus.h"
+#include "platform/win32/DriveNamespace.h"
+#include "siblings/hostkit/Hostkit.h"
+#include "siblings/imaging/Dib.h"
+#include "siblings/imaging/ImageOps.h"
+#include "siblings/imaging/PIsm.h"
+
+namespace {
+
+struct IsmDelete {
+    void operator()(PIsm* ism) const { delete ism; }
+};
+using IsmPtr = std::unique_ptr<PIsm, IsmDelete>;
+
+// The file the host reads for a document: the local copy of a server document.
+std::wstring ReadablePath(const std::wstring& drivePath) {
+    if (QDC_IsFileInServer(drivePath.c_str()) == 0) {
+        return drivePath;
+    }
+    wchar_t local[kQdcBufferSize] = {};
+    QDC_ServerFileNameToLocalFileName(drivePath.c_str(), local, 0);
+    return local;
+}
+
+IsmPtr Open(const std::wstring& drivePath) {
+    IsmPtr ism(new PIsm);
+    const std::wstring path = ReadablePath(drivePath);
+    if (path.empty() || !ISM_OpenImage2ISM(path.c_str(), ism.get(), 15, 0)) {
+        return nullptr;
+    }
+    return ism;
+}
+
+}  // namespace
+
+bool FillPictureFacts(const std::wstring& drivePath, FilePropRecord& record) {
+    if (record.nKind != kKindPicture && record.nKind != kKindDocument) {
+        return false;
+    }
+    const IsmPtr ism = Open(drivePath);
+    if (!ism) {
+        return false;
+    }
+    const int width = ISM_GetImageWidthFromIsm(ism.get());
+    const int height = ISM_GetImageHeightFromIsm(ism.get());
+    if (record.nKind == kKindDocument) {
+        // A document the imaging library reads (a PDF) gets its preview from its first page.
+        record.dwPictureWidth = static_cast<uint32_t>(width);
+        record.dwPictureHeight = static_cast<uint32_t>(height);
+        return true;
+    }
+    record.nWidth = width;
+    record.nHeight = height;
+    record.dwPictureWidth = static_cast<uint32_t>(width);
+    record.dwPictureHeight = static_cast<uint32_t>(height);
+    wchar_t type[kQdcBufferSize] = {};
+    if (ISM_GetImageTypeFromIsm(ism.get(), type, kQdcBufferSize)) {
+        record.strImageType = type;
+    }
+    int x = 0;
+    int y = 0;
+    ISM_GetStatedResolution(ReadablePath(drivePath).c_str(), &x, &y);
+    record.nXPelsPerMeter = x;
+    record.nYPelsPerMeter = y;
+    return true;
+}
+
+HostPictureObjects::~HostPictureObjects() {
+    if (m_adopted != m_hDib) {
+        ISM_DeleteDIB(m_adopted);
+    }
+    ISM_DeleteDIB(m_hDib);
+    if (m_pImage != nullptr) {
+        GdipDisposeImage(m_pImage);
+    }
+}
+
+bool HostPictureObjects::MakeBitmap(const std::wstring& drivePath, std::string* error) {
+    const IsmPtr ism = Open(drivePath);
+    int width = 0;
+    int height = 0;
+    HDIB dib = nullptr;
+    if (!ism || !ISM_CreateThumbnailFromISM(ism.get(), &dib, &width, &height)) {
+        *error = "cannot decode the picture for --host-bitmap: " + win32::Narrow(drivePath);
+        return false;
+    }
+    ISM_DeleteDIB(m_hDib);
+    m_hDib = dib;
+    return true;
+}
+
+bool HostPictureObjects::MakeImage(const std::wstring& drivePath, std::string* error) {
+    *error = "cannot decode the picture for --host-image: " + win32::Narrow(drivePath);
+    const IsmPtr ism = Open(drivePath);
+    if (!ism) {
+        return false;
+    }
+    const std::wstring path = ReadablePath(drivePath);
+    const int width = ISM_GetImageWidthFromIsm(ism.get());
+    const int height = ISM_GetImageHeightFromIsm(ism.get());
+    if (!ISM_FioGetThumbnail(ism.get(), path.c_str(), width, height)) {
+        return false;
+    }
+    const auto* dib = static_cast<const HDIB__*>(ism->GetDIB());
+    GpImage* image = nullptr;
+    if (GdipCreateBitmapFromScan0(dib->width, dib->height, dib->width * 3, PixelFormat24bppRGB,
+                                  dib->bits.data(), &image) != Ok) {
+        return false;
+    }
+    if (m_pImage != nullptr) {
+        GdipDisposeImage(m_pImage);
+    }
+    m_pImage = image;
+    error->clear();
+    return true;
+}
+
+void HostPictureObjects::Adopt(HDIB dib) {
+    if (dib == m_hDib || dib == m_adopted) {
+        return;
+    }
+    ISM_DeleteDIB(m_adopted);
+    m_adopted = dib;
+}

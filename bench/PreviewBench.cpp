@@ -1,0 +1,284 @@
+// The File Content page's preview from the file, as MakePreview makes it (a PIsm object and a
+// thumbnail of the fitted size through the imaging library, the library already started), on
+// large pictures the benchmark makes itself: a 24-megapixel JPEG, the same as a progressive
+// JPEG, a 12- and a 50-megapixel TIFF and a 24-megapixel PNG. Beside it, for the JPEGs, the
+// floor: libjpeg-turbo's own decode at 1/8 scale of the same file. After the runs it prints
+// the ratio to the floor and each preview's peak memory, measured in a fresh process of this
+// program (peak resident size, and the increase over the started library).
+//
+// Goals: a JPEG preview at most 1.3 times the floor; peak under 48 MB for the 24-megapixel
+// JPEG and under 96 MB for the 50-megapixel TIFF.
+#include <benchmark/benchmark.h>
+#include <vips/vips.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if QDPROP_HAVE_TURBOJPEG
+#include <turbojpeg.h>
+#endif
+
+#include "platform/win32/DriveNamespace.h"
+#include "qdprop/sheet/PreviewFit.h"
+#include "siblings/imaging/Dib.h"
+#include "siblings/imaging/ImageOps.h"
+#include "siblings/imaging/PIsm.h"
+#include "siblings/imaging/VipsRuntime.h"
+
+namespace {
+
+// The preview frame of the page: 59 x 47 dialog units.
+constexpr int kFrameWidth = 88;
+constexpr int kFrameHeight = 70;
+
+struct Sample {
+    const char* name;
+    const char* file;
+    int width, height;
+    const char* saveOptions;
+    bool jpeg;
+};
+const Sample kSamples[] = {
+    {"jpeg24mp", "big.jpg", 6000, 4000, "[Q=90]", true},
+    {"progressive24mp", "progressive.jpg", 6000, 4000, "[Q=90,interlace]", true},
+    {"tiff12mp", "medium.tif", 4000, 3000, "", false},
+    {"tiff50mp", "large.tif", 8660, 5774, "", false},
+    {"png24mp", "big.png", 6000, 4000, "[compression=6]", false},
+};
+
+std::string g_folder;
+
+std::string PathOf(const Sample& s) { return g_folder + "/" + s.file; }
+
+// A photograph-like picture: red and green gradients, blue with a little grain.
+bool MakeSample(const Sample& s) {
+    VipsImage* xy = nullptr;
+    VipsImage* noise = nullptr;
+    VipsImage* joined = nullptr;
+    VipsImage* out = nullptr;
+    const double scale[] = {255.0 / s.width, 255.0 / s.height, 1.0};
+    const double offset[] = {0, 0, 96};
+    bool ok = vips_xyz(&xy, s.width, s.height, nullptr) == 0;
+    ok = ok && vips_gaussnoise(&noise, s.width, s.height, "sigma", 6.0, "mean", 0.0, nullptr) == 0;
+    VipsImage* bands[] = {xy, noise};
+    ok = ok && vips_bandjoin(bands, &joined, 2, nullptr) == 0;
+    ok = ok && vips_linear(joined, &out, scale, offset, 3, "uchar", TRUE, nullptr) == 0;
+    ok = ok && vips_image_write_to_file(out, (PathOf(s) + s.saveOptions).c_str(), nullptr) == 0;
+    for (VipsImage* i : {xy, noise, joined, out}) {
+        if (i != nullptr) {
+            g_object_unref(i);
+        }
+    }
+    return ok;
+}
+
+// What MakePreview does for a picture on a local disk.
+bool Preview(const Sample& s) {
+    const auto fit = FitPreview(static_cast<uint32_t>(s.width), static_cast<uint32_t>(s.height),
+                                kFrameWidth, kFrameHeight);
+    PIsm* ism = new PIsm;
+    const std::wstring path = win32::Widen(PathOf(s));
+    const BOOL made = ISM_FioGetThumbnail(ism, path.c_str(), fit->width, fit->height);
+    delete ism;
+    return made != 0;
+}
+
+void BM_Preview(benchmark::State& state, const Sample* s) {
+    for (auto _ : state) {
+        if (!Preview(*s)) {
+            state.SkipWithError("no preview");
+            return;
+        }
+    }
+}
+
+#if QDPROP_HAVE_TURBOJPEG
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Reads the file and decodes it at 1/8 scale, the least a JPEG decoder can do.
+bool DecodeEighth(tjhandle handle, tjscalingfactor eighth, const Sample& s,
+                  std::vector<unsigned char>& pixels) {
+    const std::vector<unsigned char> file = ReadFile(PathOf(s));
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    if (tjDecompressHeader3(handle, file.data(), file.size(), &width, &height, &subsampling,
+                            &colourspace) != 0) {
+        return false;
+    }
+    const int w = TJSCALED(width, eighth);
+    const int h = TJSCALED(height, eighth);
+    pixels.resize(static_cast<size_t>(w) * h * 3);
+    return tjDecompress2(handle, file.data(), file.size(), pixels.data(), w, 0, h, TJPF_RGB, 0) == 0;
+}
+
+constexpr tjscalingfactor kEighth = {1, 8};
+
+bool FloorOnce(const Sample& s) {
+    tjhandle handle = tjInitDecompress();
+    std::vector<unsigned char> pixels;
+    const bool ok = DecodeEighth(handle, kEighth, s, pixels);
+    tjDestroy(handle);
+    return ok;
+}
+
+void BM_TurboJpegEighth(benchmark::State& state, const Sample* s) {
+    tjhandle handle = tjInitDecompress();
+    const tjscalingfactor eighth = kEighth;
+    std::vector<unsigned char> pixels;
+    for (auto _ : state) {
+        if (!DecodeEighth(handle, eighth, *s, pixels)) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    tjDestroy(handle);
+}
+#endif
+
+// Collects each run's time per iteration, for the ratios.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.iterations > 0 && !r.error_occurred) {
+                seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::stol(line.substr(std::strlen(key)));
+        }
+    }
+    return -1;
+}
+
+// In a fresh process: start the library, reset the peak, make one preview (or, for "floor",
+// the 1/8 decode); prints the peak resident size and its increase over the started library,
+// in kilobytes.
+int PeakMode(const std::string& folder, const std::string& name, bool floor) {
+    g_folder = folder;
+    imaging::StartVips();
+    for (const Sample& s : kSamples) {
+        if (name == s.name) {
+            const long before = StatusKb("VmRSS:");
+            std::ofstream("/proc/self/clear_refs") << "5";
+#if QDPROP_HAVE_TURBOJPEG
+            const bool made = floor ? FloorOnce(s) : Preview(s);
+#else
+            const bool made = !floor && Preview(s);
+#endif
+            if (!made) {
+                return 1;
+            }
+            std::printf("%ld %ld\n", StatusKb("VmHWM:"), StatusKb("VmHWM:") - before);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+std::string PeakOf(const Sample& s, bool floor) {
+    std::error_code ec;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    const std::string command = "'" + self + (floor ? "' --peak-floor '" : "' --peak '") + g_folder +
+                                "' " + s.name;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return "?";
+    }
+    long peak = 0, increase = 0;
+    const int n = std::fscanf(pipe, "%ld %ld", &peak, &increase);
+    pclose(pipe);
+    if (n != 2) {
+        return "?";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f MB (+%.1f MB)", peak / 1024.0, increase / 1024.0);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && (std::strcmp(argv[1], "--peak") == 0 || std::strcmp(argv[1], "--peak-floor") == 0)) {
+        return PeakMode(argv[2], argv[3], std::strcmp(argv[1], "--peak-floor") == 0);
+    }
+    char pattern[] = "/tmp/qdprop-preview-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        std::cerr << "cannot make a temporary folder\n";
+        return 1;
+    }
+    g_folder = pattern;
+    // The pictures are large: they go when the run ends, however it ends.
+    struct Cleanup {
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(g_folder, ec);
+        }
+    } cleanup;
+    if (!imaging::StartVips()) {
+        std::cerr << "the image library does not start\n";
+        return 1;
+    }
+    std::cout << "making the sample pictures in " << g_folder << " ..." << std::endl;
+    for (const Sample& s : kSamples) {
+        if (!MakeSample(s)) {
+            std::cerr << "cannot make " << s.file << "\n";
+            return 1;
+        }
+        benchmark::RegisterBenchmark((std::string("Preview/") + s.name).c_str(), BM_Preview, &s)
+            ->Unit(benchmark::kMillisecond);
+#if QDPROP_HAVE_TURBOJPEG
+        if (s.jpeg) {
+            benchmark::RegisterBenchmark((std::string("TurboJpegEighth/") + s.name).c_str(),
+                                         BM_TurboJpegEighth, &s)
+                ->Unit(benchmark::kMillisecond);
+        }
+#endif
+    }
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-18s %12s %12s %8s   %-22s %s\n", "picture", "preview ms", "floor ms", "ratio",
+                "peak memory", "floor's peak memory");
+    for (const Sample& s : kSamples) {
+        const auto ours = reporter.seconds.find(std::string("Preview/") + s.name);
+        const auto floor = reporter.seconds.find(std::string("TurboJpegEighth/") + s.name);
+        if (ours == reporter.seconds.end()) {
+            continue;
+        }
+        char floorText[32] = "-";
+        char ratioText[32] = "-";
+        if (floor != reporter.seconds.end()) {
+            std::snprintf(floorText, sizeof floorText, "%.1f", floor->second * 1e3);
+            std::snprintf(ratioText, sizeof ratioText, "%.2f", ours->second / floor->second);
+        }
+        std::printf("%-18s %12.1f %12s %8s   %-22s %s\n", s.name, ours->second * 1e3, floorText,
+                    ratioText, PeakOf(s, false).c_str(),
+                    floor != reporter.seconds.end() ? PeakOf(s, true).c_str() : "-");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

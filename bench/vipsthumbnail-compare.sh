@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The whole process, start-up included: the host tool's headless run on a 24-megapixel JPEG
+# (record filled from the file, sheet built, the File Content page shown so that its preview is
+# made, closed) beside the image
+# library's own vipsthumbnail making an 88x70 thumbnail of the same file. Runs each RUNS times
+# (default 10), alternating, and prints the median of each and their ratio. Goal: at most 1.3.
+#
+# Usage: bench/vipsthumbnail-compare.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+runs=${RUNS:-10}
+qdprop="$build/app/qdprop/qdprop"
+for tool in "$qdprop" vips vipsthumbnail; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
+done
+
+work=$(mktemp -d /tmp/qdprop-vipsthumbnail-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+# A photograph-like picture: smooth gradients with a little grain.
+vips xyz "$work/xy.v" 6000 4000
+vips gaussnoise "$work/noise.v" 6000 4000 --sigma 6 --mean 0
+vips bandjoin "$work/xy.v $work/noise.v" "$work/joined.v"
+vips linear "$work/joined.v" "$work/big.jpg[Q=90]" "0.0425 0.06375 1" "0 0 96" --uchar
+rm -f "$work"/*.v
+printf 'page 1\nexpect 1046 6000\nclick 2\n' > "$work/close.txt"
+"$qdprop" --profile "$work/profile" profile >/dev/null
+
+now_ms() { date +%s%N | awk '{printf "%.3f\n", $1 / 1e6}'; }
+time_ms() {
+  local start end
+  start=$(now_ms)
+  "$@" >/dev/null
+  end=$(now_ms)
+  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.1f\n", b - a}'
+}
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+: > "$work/tool.ms"
+: > "$work/vips.ms"
+for _ in $(seq "$runs"); do
+  time_ms "$qdprop" --profile "$work/profile" file "$work/big.jpg" --script "$work/close.txt" >> "$work/tool.ms"
+  time_ms vipsthumbnail "$work/big.jpg" --size 88x70 -o "$work/thumb.jpg" >> "$work/vips.ms"
+done
+tool=$(median < "$work/tool.ms")
+thumb=$(median < "$work/vips.ms")
+echo "24-megapixel JPEG, median of $runs runs, start-up included"
+echo "qdprop file (headless, record from the file, preview made):  $tool ms"
+echo "vipsthumbnail --size 88x70:                               $thumb ms"
+awk -v a="$tool" -v b="$thumb" 'BEGIN {printf "ratio: %.2f (goal: at most 1.30)\n", a / b}'

@@ -1,0 +1,16 @@
+// The state behind an HDC, shared by the drawing calls and CDC; not for use outside the
+// drawing layer.
+#pragma once
+
+#include <memory>
+
+#include "DeviceContext.h"
+
+class CDC;
+
+struct HDC__ {
+    HWND window = nullptr;  // null: the whole screen, which records nothing
+    int bkMode = OPAQUE;
+    POINT position;
+    std::unique_ptr<CDC> wrapper;  // the object CDC::FromHandle hands out
+};

@@ -1,0 +1,311 @@
+#include "ImageOps.h"
+
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Dib.h"
+#include "StatedResolution.h"
+#include "VipsRuntime.h"
+#include "platform/gdi/DC.h"
+#include "platform/win32/DriveNamespace.h"
+
+namespace {
+
+struct Unref {
+    void operator()(void* object) const {
+        if (object != nullptr) {
+            g_object_unref(object);
+        }
+    }
+};
+using ImagePtr = std::unique_ptr<VipsImage, Unref>;
+using SourcePtr = std::unique_ptr<VipsSource, Unref>;
+
+// The largest side asked of a thumbnail or a rescale: far beyond any preview, small enough
+// that no size or byte count can overflow.
+constexpr int kMaxSide = 16384;
+
+struct FormatName {
+    std::string_view loaderPrefix;  // the loader's nickname up to "load"
+    const wchar_t* type;
+};
+constexpr FormatName kFormatNames[] = {
+    {"jpeg", L"JPEG Image"}, {"png", L"PNG Image"},   {"tiff", L"TIFF Image"},
+    {"webp", L"WebP Image"}, {"gif", L"GIF Image"},   {"heif", L"HEIF Image"},
+    {"pdf", L"PDF Document"}, {"ppm", L"PPM Image"},
+};
+constexpr const wchar_t* kUnknownFormat = L"Image";
+
+std::optional<std::string> LinuxPath(LPCWSTR path) {
+    if (path == nullptr || *path == 0) {
+        return std::nullopt;
+    }
+    return win32::DriveNamespace::Instance().Resolve(path);
+}
+
+// A source reading the named file as it is: unlike a file name given to the image library
+// directly, no part of the name is read as load options.
+SourcePtr OpenSource(const std::string& path) {
+    if (!imaging::StartVips()) {
+        return nullptr;
+    }
+    return SourcePtr(vips_source_new_from_file(path.c_str()));
+}
+
+bool ValidSize(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+std::wstring FormatOf(VipsImage* image) {
+    const char* loader = nullptr;
+    if (vips_image_get_typeof(image, VIPS_META_LOADER) == 0 ||
+        vips_image_get_string(image, VIPS_META_LOADER, &loader) != 0 || loader == nullptr) {
+        return kUnknownFormat;
+    }
+    const std::string_view name(loader);
+    for (const FormatName& f : kFormatNames) {
+        if (name.substr(0, f.loaderPrefix.size()) == f.loaderPrefix &&
+            name.substr(f.loaderPrefix.size(), 4) == "load") {
+            return f.type;
+        }
+    }
+    return kUnknownFormat;
+}
+
+// Replaces `image` with the result of `op` when the operation succeeds.
+template <typename Op>
+bool Step(ImagePtr& image, Op op) {
+    VipsImage* out = nullptr;
+    if (op(image.get(), &out) != 0) {
+        return false;
+    }
+    image.reset(out);
+    return true;
+}
+
+// Three 8-bit bands of sRGB, transparency flattened onto white.
+bool ToRgb(ImagePtr& image) {
+    if (vips_image_get_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB) {
+        // Bands that name no colour space stay as they are and are cast and counted below.
+        Step(image, [](VipsImage* in, VipsImage** out) {
+            return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
+        });
+    }
+    if (vips_image_hasalpha(image.get())) {
+        const bool flattened = Step(image, [](VipsImage* in, VipsImage** out) {
+            VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
+            const int r = vips_flatten(in, out, "background", white, nullptr);
+            vips_area_unref(VIPS_AREA(white));
+            return r;
+        });
+        if (!flattened) {
+            return false;
+        }
+    }
+    if (vips_image_get_format(image.get()) != VIPS_FORMAT_UCHAR &&
+        !Step(image, [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); })) {
+        return false;
+    }
+    const int bands = vips_image_get_bands(image.get());
+    if (bands > 3) {
+        return Step(image, [](VipsImage* in, VipsImage** out) {
+            return vips_extract_band(in, out, 0, "n", 3, nullptr);
+        });
+    }
+    if (bands < 3) {
+        return Step(image, [](VipsImage* in, VipsImage** out) {
+            VipsImage* grey = nullptr;
+            if (vips_extract_band(in, &grey, 0, nullptr) != 0) {
+                return -1;
+            }
+            VipsImage* copies[3] = {grey, grey, grey};
+            const int r = vips_bandjoin(copies, out, 3, nullptr);
+            g_object_unref(grey);
+            return r;
+        });
+    }
+    return true;
+}
+
+// A new bitmap of the image's pixels; null on failure. Pixels are computed here, so this is
+// where a damaged file shows.
+HDIB ToDib(ImagePtr image) {
+    if (!image || !ToRgb(image)) {
+        return nullptr;
+    }
+    const int width = vips_image_get_width(image.get());
+    const int height = vips_image_get_height(image.get());
+    HDIB dib = ISM_CreateDIB(width, height);
+    if (dib == nullptr) {
+        return nullptr;
+    }
+    size_t size = 0;
+    void* pixels = vips_image_write_to_memory(image.get(), &size);
+    if (pixels == nullptr || size != dib->bits.size()) {
+        g_free(pixels);
+        ISM_DeleteDIB(dib);
+        return nullptr;
+    }
+    std::memcpy(dib->bits.data(), pixels, size);
+    g_free(pixels);
+    return dib;
+}
+
+// A thumbnail of the file fitted by `size` into width x height, decoded at reduced size where
+// the format allows and never turned by orientation tags.
+HDIB Thumbnail(const std::string& path, int width, int height, VipsSize size) {
+    SourcePtr source = OpenSource(path);
+    if (!source) {
+        vips_error_clear();
+        return nullptr;
+    }
+    VipsImage* out = nullptr;
+    if (vips_thumbnail_source(source.get(), &out, width, "height", height, "size", size,
+                              "no_rotate", TRUE, nullptr) != 0) {
+        vips_error_clear();
+        return nullptr;
+    }
+    HDIB dib = ToDib(ImagePtr(out));
+    if (dib == nullptr) {
+        vips_error_clear();
+    }
+    return dib;
+}
+
+bool ValidDib(HDIB dib) {
+    return dib != nullptr && dib->bitCount == 24 && dib->width > 0 && dib->height > 0 &&
+           dib->bits.size() == static_cast<size_t>(dib->width) * static_cast<size_t>(dib->height) * 3;
+}
+
+}  // namespace
+
+BOOL ISM_OpenImage2ISM(LPCWSTR path, PIsm* ism, int, int) {
+    const std::optional<std::string> file = LinuxPath(path);
+    if (ism == nullptr || !file) {
+        return FALSE;
+    }
+    SourcePtr source = OpenSource(*file);
+    if (!source) {
+        vips_error_clear();
+        return FALSE;
+    }
+    ImagePtr image(vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL,
+                                              nullptr));
+    if (!image) {
+        vips_error_clear();
+        return FALSE;
+    }
+    const int width = vips_image_get_width(image.get());
+    const int height = vips_image_get_height(image.get());
+    if (width <= 0 || height <= 0) {
+        return FALSE;
+    }
+    ism->SetSource(*file, width, height, FormatOf(image.get()));
+    return TRUE;
+}
+
+int ISM_GetImageWidthFromIsm(PIsm* ism) { return ism != nullptr && ism->IsOpen() ? ism->Width() : 0; }
+
+int ISM_GetImageHeightFromIsm(PIsm* ism) {
+    return ism != nullptr && ism->IsOpen() ? ism->Height() : 0;
+}
+
+BOOL ISM_GetImageTypeFromIsm(PIsm* ism, LPWSTR buffer, int size) {
+    if (ism == nullptr || !ism->IsOpen() || buffer == nullptr || size <= 0) {
+        return FALSE;
+    }
+    const std::wstring& type = ism->Type();
+    const size_t n = std::min(type.size(), static_cast<size_t>(size - 1));
+    std::wmemcpy(buffer, type.data(), n);
+    buffer[n] = 0;
+    return TRUE;
+}
+
+BOOL ISM_CreateThumbnailFromISM(PIsm* ism, HDIB* dib, int* width, int* height) {
+    if (ism == nullptr || !ism->IsOpen() || dib == nullptr || width == nullptr || height == nullptr) {
+        return FALSE;
+    }
+    HDIB made = Thumbnail(ism->SourcePath(), kIsmThumbnailBox, kIsmThumbnailBox, VIPS_SIZE_DOWN);
+    if (made == nullptr) {
+        return FALSE;
+    }
+    *dib = made;
+    *width = ism->Width();
+    *height = ism->Height();
+    return TRUE;
+}
+
+BOOL ISM_FioGetThumbnail(PIsm* ism, CString path, int width, int height) {
+    const std::optional<std::string> file = LinuxPath(path);
+    if (ism == nullptr || !file || !ValidSize(width, height)) {
+        return FALSE;
+    }
+    HDIB made = Thumbnail(*file, width, height, VIPS_SIZE_FORCE);
+    if (made == nullptr) {
+        return FALSE;
+    }
+    ism->SetDIB(made);
+    return TRUE;
+}
+
+BOOL ISM_RescaleFromDIB2DIB(HDIB* source, HDIB* target, int* width, int* height) {
+    if (source == nullptr || !ValidDib(*source) || target == nullptr || width == nullptr ||
+        height == nullptr || !ValidSize(*width, *height) || !imaging::StartVips()) {
+        return FALSE;
+    }
+    HDIB from = *source;
+    ImagePtr image(vips_image_new_from_memory(from->bits.data(), from->bits.size(), from->width,
+                                              from->height, 3, VIPS_FORMAT_UCHAR));
+    if (!image) {
+        vips_error_clear();
+        return FALSE;
+    }
+    const int w = *width;
+    const int h = *height;
+    if (!Step(image, [w, h](VipsImage* in, VipsImage** out) {
+            return vips_thumbnail_image(in, out, w, "height", h, "size", VIPS_SIZE_FORCE, nullptr);
+        })) {
+        vips_error_clear();
+        return FALSE;
+    }
+    HDIB made = ToDib(std::move(image));
+    if (made == nullptr) {
+        vips_error_clear();
+        return FALSE;
+    }
+    *target = made;
+    return TRUE;
+}
+
+BOOL ISM_DrawDib(CDC* dc, HDIB* dib, int, int, HWND, RECT rect, int) {
+    if (dc == nullptr || dib == nullptr || !ValidDib(*dib)) {
+        return FALSE;
+    }
+    const HDIB d = *dib;
+    BITMAPINFOHEADER info;
+    info.biWidth = d->width;
+    info.biHeight = d->height;
+    return StretchDIBits(dc->m_hDC, rect.left, rect.top, rect.right - rect.left,
+                         rect.bottom - rect.top, 0, 0, d->width, d->height, d->bits.data(), &info,
+                         DIB_RGB_COLORS, SRCCOPY) != 0;
+}
+
+BOOL ISM_GetStatedResolution(LPCWSTR path, int* xPelsPerMeter, int* yPelsPerMeter) {
+    const std::optional<std::string> file = LinuxPath(path);
+    if (!file || xPelsPerMeter == nullptr || yPelsPerMeter == nullptr) {
+        return FALSE;
+    }
+    const std::optional<PelsPerMeter> stated = StatedResolutionOfFile(*file);
+    if (!stated) {
+        return FALSE;
+    }
+    *xPelsPerMeter = stated->x;
+    *yPelsPerMeter = stated->y;
+    return TRUE;
+}
