@@ -63,11 +63,11 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tmpl, HWND parent, int x,
                                    0, tmpl.caption != nullptr ? tmpl.caption : L"", style, rect);
     hwnd->templateName = std::to_wstring(tmpl.id);
     for (const ControlTemplate& c : tmpl.controls) {
-        const KindSpec spec = SpecOf(c.kind);
+        const KindSpec kind = SpecOf(c.kind);
         const int left = DluToPixelX(c.x);
         const int top = DluToPixelY(c.y);
-        CreateWindowRecord(spec.cls, hwnd, c.id, c.text != nullptr ? c.text : L"",
-                           WS_CHILD | (c.hidden ? 0 : WS_VISIBLE) | spec.style | c.style,
+        CreateWindowRecord(kind.cls, hwnd, c.id, c.text != nullptr ? c.text : L"",
+                           WS_CHILD | (c.hidden ? 0 : WS_VISIBLE) | kind.style | c.style,
                            {left, top, left + DluToPixelX(c.w), top + DluToPixelY(c.h)});
     }
     return Attach(hwnd);

@@ -48,9 +48,9 @@ protected:
         return Shell(BinaryDir() + "/app/qdprop/qdprop --profile '" + m_profile + "' " + args);
     }
     // Writes a picture under drive C: and returns its drive path.
-    std::string Picture(const std::string& relative, const PictureSpec& spec) {
+    std::string Picture(const std::string& relative, const PictureSpec& layout) {
         m_dir.Write("profile/drive_c/" + relative, "");
-        EXPECT_TRUE(WritePicture(m_dir.Path("profile/drive_c/" + relative), spec));
+        EXPECT_TRUE(WritePicture(m_dir.Path("profile/drive_c/" + relative), layout));
         std::string drive = "C:\\" + relative;
         std::replace(drive.begin(), drive.end(), '/', '\\');
         return drive;
@@ -77,7 +77,7 @@ TEST_F(PreviewToolTest, RecordIsFilledFromThePicture) {
     struct Case {
         const char* name;
         std::string file;
-        PictureSpec spec;
+        PictureSpec layout;
         const char* type;
         int pelsPerMeter;
         const char* frame;
@@ -97,18 +97,18 @@ TEST_F(PreviewToolTest, RecordIsFilledFromThePicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string out;
-        const nlohmann::json report = Report("'" + Picture(c.file, c.spec) + "'", &out);
+        const nlohmann::json report = Report("'" + Picture(c.file, c.layout) + "'", &out);
         const nlohmann::json& r = report["record"];
-        EXPECT_EQ(r["nWidth"], c.spec.width);
-        EXPECT_EQ(r["nHeight"], c.spec.height);
-        EXPECT_EQ(r["dwPictureWidth"], c.spec.width);
-        EXPECT_EQ(r["dwPictureHeight"], c.spec.height);
+        EXPECT_EQ(r["nWidth"], c.layout.width);
+        EXPECT_EQ(r["nHeight"], c.layout.height);
+        EXPECT_EQ(r["dwPictureWidth"], c.layout.width);
+        EXPECT_EQ(r["dwPictureHeight"], c.layout.height);
         EXPECT_EQ(r["strImageType"], c.type);
         EXPECT_EQ(r["nXPelsPerMeter"], c.pelsPerMeter);
         EXPECT_EQ(r["nYPelsPerMeter"], c.pelsPerMeter);
         EXPECT_TRUE(r["hDib"].is_null());
         EXPECT_NE(out.find(c.frame), std::string::npos) << out;
-        EXPECT_NE(out.find("1046 Button \"" + std::to_string(c.spec.width) + "\""), std::string::npos);
+        EXPECT_NE(out.find("1046 Button \"" + std::to_string(c.layout.width) + "\""), std::string::npos);
     }
 }
 

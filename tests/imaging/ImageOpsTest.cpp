@@ -49,9 +49,9 @@ std::string MinimalPdf() {
 
 class ImageOpsTest : public testing::Test {
 protected:
-    std::wstring Picture(const std::string& name, PictureSpec spec) {
+    std::wstring Picture(const std::string& name, PictureSpec layout) {
         m_profile.WriteFile("Docs/" + name, "");
-        EXPECT_TRUE(WritePicture(m_profile.LinuxPath("Docs/" + name), spec));
+        EXPECT_TRUE(WritePicture(m_profile.LinuxPath("Docs/" + name), layout));
         return L"C:\\Docs\\" + std::wstring(name.begin(), name.end());
     }
     std::wstring File(const std::string& name, const std::string& bytes) {
@@ -65,7 +65,7 @@ TEST_F(ImageOpsTest, OpenReadsStoredSizeAndFormat) {
     struct Case {
         const char* name;
         std::string file;
-        PictureSpec spec;
+        PictureSpec layout;
         int width, height;
         const wchar_t* type;
     };
@@ -83,7 +83,7 @@ TEST_F(ImageOpsTest, OpenReadsStoredSizeAndFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::wstring path = Picture(c.file, c.spec);
+        const std::wstring path = Picture(c.file, c.layout);
         IsmPtr ism(new PIsm);
         ASSERT_TRUE(ISM_OpenImage2ISM(path.c_str(), ism.get(), 15, 0));
         EXPECT_EQ(ISM_GetImageWidthFromIsm(ism.get()), c.width);

@@ -89,10 +89,10 @@ protected:
         record.dwPictureHeight = height;
         return record;
     }
-    std::string Write(const std::string& relative, PictureSpec spec) {
+    std::string Write(const std::string& relative, PictureSpec layout) {
         const std::string path = m_profile.LinuxPath(relative);
         m_profile.WriteFile(relative, "");
-        EXPECT_TRUE(WritePicture(path, spec));
+        EXPECT_TRUE(WritePicture(path, layout));
         return path;
     }
     TestProfile m_profile;

@@ -80,19 +80,19 @@ bool StripJfifDensity(const std::string& path) {
 
 }  // namespace
 
-bool WritePicture(const std::string& path, const PictureSpec& spec) {
+bool WritePicture(const std::string& path, const PictureSpec& layout) {
     if (!imaging::StartVips()) {
         return false;
     }
-    const bool grey = spec.format == PictureFormat::GreyTiff;
-    ImagePtr image = Gradient(spec.width, spec.height, grey ? 1 : 3);
+    const bool grey = layout.format == PictureFormat::GreyTiff;
+    ImagePtr image = Gradient(layout.width, layout.height, grey ? 1 : 3);
     if (!image) {
         return false;
     }
-    if (spec.format == PictureFormat::MultiPageTiff) {
+    if (layout.format == PictureFormat::MultiPageTiff) {
         // A second, larger page below the first: only the first is the picture.
         VipsImage* pages = nullptr;
-        ImagePtr second = Gradient(spec.width, spec.height, 3);
+        ImagePtr second = Gradient(layout.width, layout.height, 3);
         VipsImage* both[] = {image.get(), second.get()};
         if (vips_arrayjoin(both, &pages, 2, "across", 1, nullptr) != 0) {
             return false;
@@ -101,26 +101,26 @@ bool WritePicture(const std::string& path, const PictureSpec& spec) {
         VipsImage* copy = nullptr;
         vips_copy(image.get(), &copy, nullptr);
         image.reset(copy);
-        vips_image_set_int(image.get(), "page-height", spec.height);
+        vips_image_set_int(image.get(), "page-height", layout.height);
     }
     // The image library keeps resolution in pixels per millimetre.
-    const double ppmm = spec.dpi.value_or(72.0) / kMillimetresPerInch;
+    const double ppmm = layout.dpi.value_or(72.0) / kMillimetresPerInch;
     VipsImage* resolved = nullptr;
     if (vips_copy(image.get(), &resolved, "xres", ppmm, "yres", ppmm, nullptr) != 0) {
         return false;
     }
     image.reset(resolved);
-    if (spec.orientation != 0) {
-        vips_image_set_int(image.get(), VIPS_META_ORIENTATION, spec.orientation);
+    if (layout.orientation != 0) {
+        vips_image_set_int(image.get(), VIPS_META_ORIENTATION, layout.orientation);
     }
     int r = -1;
-    switch (spec.format) {
+    switch (layout.format) {
         case PictureFormat::Jpeg:
-            r = vips_jpegsave(image.get(), path.c_str(), "Q", 90, "strip", !spec.dpi, nullptr);
+            r = vips_jpegsave(image.get(), path.c_str(), "Q", 90, "strip", !layout.dpi, nullptr);
             break;
         case PictureFormat::ProgressiveJpeg:
             r = vips_jpegsave(image.get(), path.c_str(), "Q", 90, "interlace", TRUE, "strip",
-                              !spec.dpi, nullptr);
+                              !layout.dpi, nullptr);
             break;
         case PictureFormat::Tiff:
         case PictureFormat::GreyTiff:
@@ -136,9 +136,9 @@ bool WritePicture(const std::string& path, const PictureSpec& spec) {
         vips_error_clear();
         return false;
     }
-    if (!spec.dpi) {
+    if (!layout.dpi) {
         // Every format here states a resolution when written; take it out again.
-        switch (spec.format) {
+        switch (layout.format) {
             case PictureFormat::Jpeg:
             case PictureFormat::ProgressiveJpeg:
                 return StripJfifDensity(path);

@@ -18,4 +18,4 @@ struct PictureSpec {
 };
 
 // Writes the picture to the Linux path; false when the image library cannot.
-bool WritePicture(const std::string& path, const PictureSpec& spec);
+bool WritePicture(const std::string& path, const PictureSpec& layout);
