@@ -1,0 +1,282 @@
+#include "Commands.h"
+
+#include <clocale>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "DocumentRecord.h"
+#include "FolderRecord.h"
+#include "HostWindow.h"
+#include "LibraryModule.h"
+#include "PictureFacts.h"
+#include "RecordJson.h"
+#include "Script.h"
+#include "platform/afx/Desktop.h"
+#include "platform/afx/StepAgent.h"
+#include "platform/afx/WinApp.h"
+#include "platform/afx/WindowDump.h"
+#include "platform/win32/DriveNamespace.h"
+#include "platform/win32/FileApi.h"
+#include "qdprop/exif/Exif.h"
+#include "qdprop/exif/ExifReport.h"
+#include "siblings/hostkit/HostProfile.h"
+
+namespace {
+
+using ShowFolderPropFn = int (*)(FolderPropRecord*);
+
+void OpenProfile(const std::string& folder) {
+    if (folder.empty()) {
+        HostProfile::Current();
+        return;
+    }
+    std::string error;
+    if (!HostProfile::Current().Open(folder, &error)) {
+        throw BadInput(error);
+    }
+}
+
+std::string ReadAll(const std::string& file) {
+    if (file == "-") {
+        std::ostringstream s;
+        s << std::cin.rdbuf();
+        return s.str();
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw BadInput("cannot read " + file);
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Writes the file whole or not at all.
+void WriteAtomically(const std::string& file, const std::string& text) {
+    const std::string temp = file + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::remove(temp.c_str());
+            throw std::runtime_error("cannot write " + file);
+        }
+    }
+    if (std::rename(temp.c_str(), file.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw std::runtime_error("cannot write " + file);
+    }
+}
+
+CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
+    CStepAgent agent;
+    const auto print = [](const std::string& text) { std::cout << text << std::flush; };
+    if (!o.scriptFile.empty()) {
+        std::istringstream script(ReadAll(o.scriptFile));
+        try {
+            AddScriptSteps(ParseScript(script), agent, print, expectFailed);
+        } catch (const std::invalid_argument& e) {
+            throw BadInput(e.what());
+        }
+        return agent;
+    }
+    agent.Then([print](WindowOperator& op) {
+        HWND tab = GetDlgItem(op.Window(), 12320);
+        const int pages = tab != nullptr ? static_cast<int>(tab->items.size()) : 0;
+        if (pages == 0) {
+            print(DumpWindow(op.Window(), false));
+        }
+        for (int i = 0; i < pages; ++i) {
+            op.ShowPage(i);
+            print(DumpWindow(op.Window(), false));
+        }
+        op.Click(IDCANCEL);
+    });
+    return agent;
+}
+
+nlohmann::ordered_json ShownJson() {
+    nlohmann::ordered_json shown = nlohmann::ordered_json::array();
+    for (const ShownMessage& m : CDesktop::Instance().Shown()) {
+        shown.push_back({{"text", win32::Narrow(m.text)}, {"style", m.style}});
+    }
+    return shown;
+}
+
+nlohmann::ordered_json MessagesJson(const CHostWindow& host) {
+    nlohmann::ordered_json messages = nlohmann::ordered_json::array();
+    for (const ReceivedMessage& m : host.Received()) {
+        messages.push_back({{"message", m.message}, {"wParam", m.wParam}, {"lParam", m.lParam}});
+    }
+    return messages;
+}
+
+void PrintSummary(int result, const nlohmann::ordered_json& before,
+                  const nlohmann::ordered_json& after, const nlohmann::ordered_json& messages,
+                  const nlohmann::ordered_json& shown) {
+    std::cout << "result " << result << "\n";
+    for (const auto& [name, value] : after.items()) {
+        if (before[name] != value) {
+            std::cout << "changed " << name << " = " << value.dump() << "\n";
+        }
+    }
+    for (const auto& m : messages) {
+        std::cout << "message " << m["message"] << " wParam=" << m["wParam"]
+                  << " lParam=" << m["lParam"] << "\n";
+    }
+    for (const auto& s : shown) {
+        std::cout << "shown " << s["text"].dump() << " style=" << s["style"] << "\n";
+    }
+}
+
+// Runs one call of the library with the agent; the exit status of the tool.
+int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFailed,
+                 const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record) {
+    CHostWindow host;
+    AfxGetThread()->m_pMainWnd = &host;
+    CDesktop::Instance().Reset();
+    const nlohmann::ordered_json before = record();
+    int result = 0;
+    {
+        ScopedAgent scoped(&agent);
+        result = call(&host);
+    }
+    AfxGetThread()->m_pMainWnd = nullptr;
+    if (agent.HasFailed()) {
+        std::cerr << "qdprop: " << agent.Failure() << "\n";
+        return expectFailed ? kExitExpectFailed : kExitBadInput;
+    }
+    if (agent.StepsLeft() > 0) {
+        std::cerr << "qdprop: the windows closed with " << agent.StepsLeft()
+                  << " script action(s) left to run\n";
+        return kExitBadInput;
+    }
+    if (!CDesktop::Instance().LeftOpen().empty()) {
+        std::cerr << "qdprop: the script ended while a window was open: "
+                  << JsonQuote(CDesktop::Instance().LeftOpen().front()) << "\n";
+        return kExitLeftOpen;
+    }
+    const nlohmann::ordered_json after = record();
+    const nlohmann::ordered_json messages = MessagesJson(host);
+    const nlohmann::ordered_json shown = ShownJson();
+    if (!o.jsonFile.empty()) {
+        nlohmann::ordered_json out;
+        out["result"] = result;
+        out["record"] = after;
+        out["messages"] = messages;
+        out["shown"] = shown;
+        WriteAtomically(o.jsonFile, out.dump(2) + "\n");
+    }
+    PrintSummary(result, before, after, messages, shown);
+    return 0;
+}
+
+// Applies the --record file through `apply`; its failures are bad input.
+template <typename Apply>
+void ApplyRecordFile(const std::string& file, Apply apply) {
+    if (file.empty()) {
+        return;
+    }
+    try {
+        apply(nlohmann::json::parse(ReadAll(file)));
+    } catch (const nlohmann::json::exception& e) {
+        throw BadInput(file + ": " + e.what());
+    } catch (const std::invalid_argument& e) {
+        throw BadInput(file + ": " + e.what());
+    }
+}
+
+// Loads the library and finds one of its entry points.
+template <typename Fn>
+Fn EntryPoint(LibraryModule& library, const char* name) {
+    std::string error;
+    if (!library.Load(&error)) {
+        throw std::runtime_error(error);
+    }
+    auto* fn = reinterpret_cast<Fn>(library.Symbol(name));
+    if (fn == nullptr) {
+        throw std::runtime_error(std::string("libqdprop.so does not export ") + name);
+    }
+    return fn;
+}
+
+}  // namespace
+
+int RunFile(const RunOptions& o) {
+    OpenProfile(o.profile);
+    bool expectFailed = false;
+    CStepAgent agent = MakeAgent(o, &expectFailed);
+    FilePropRecord record;
+    std::string error;
+    const std::wstring drivePath = DrivePathOf(o.path);
+    if (!FillDocumentRecord(drivePath, record, &error)) {
+        throw BadInput(error);
+    }
+    FillPictureFacts(drivePath, record);
+    HostPictureObjects hostObjects;
+    if ((o.hostBitmap && !hostObjects.MakeBitmap(drivePath, &error)) ||
+        (o.hostImage && !hostObjects.MakeImage(drivePath, &error))) {
+        throw BadInput(error);
+    }
+    record.hDib = hostObjects.Bitmap();
+    record.pImage = hostObjects.Image();
+    ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyJson(j, record); });
+    LibraryModule library;
+    const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
+    return RunAndReport(
+        o, agent, expectFailed,
+        [&](CWnd* host) {
+            const int result = show(host, &record, o.allowMemoEdit);
+            hostObjects.Adopt(record.hDib);
+            return result;
+        },
+        [&] { return ToJson(record); });
+}
+
+int RunFolder(const RunOptions& o) {
+    OpenProfile(o.profile);
+    bool expectFailed = false;
+    CStepAgent agent = MakeAgent(o, &expectFailed);
+    FolderPropRecord record;
+    std::string error;
+    if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
+        throw BadInput(error);
+    }
+    ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyFolderJson(j, record); });
+    LibraryModule library;
+    const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
+    return RunAndReport(
+        o, agent, expectFailed, [&](CWnd*) { return show(&record); },
+        [&] { return FolderToJson(record); });
+}
+
+int RunExif(const std::string& folder, const std::string& path) {
+    OpenProfile(folder);
+    const std::wstring drivePath = DrivePathOf(path);
+    if (GetFileAttributesW(drivePath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        throw BadInput("no such file: " + win32::Narrow(drivePath));
+    }
+    CExif exif;
+    ExifInfoRecord record;
+    if (!exif.ReadExifInfo(drivePath.c_str(), &record)) {
+        return 1;
+    }
+    const size_t cut = drivePath.find_last_of(L'\\');
+    const std::wstring documentFolder = cut == std::wstring::npos ? L"" : drivePath.substr(0, cut);
+    const std::string report = win32::Narrow(ExifReportText(record, ExifLabelFile(documentFolder)));
+    if (report.empty()) {
+        return 1;
+    }
+    std::cout << report << std::flush;
+    return 0;
+}
+
+int RunProfile(const std::string& folder) {
+    OpenProfile(folder);
+    for (const auto& [key, path] : HostProfile::Current().Files()) {
+        std::cout << key << " = " << path << "\n";
+    }
+    return 0;
+}
