@@ -1,7 +1,5 @@
 // The host tool on real JPEG, TIFF and PNG files made here: the record filled from the file,
 // every preview source reachable, and what the frame and the marks drew in the dump.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -9,34 +7,9 @@
 
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun Shell(const std::string& command) {
-    ToolRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string BinaryDir() {
-    const char* dir = std::getenv("QDPROP_BINARY_DIR");
-    return dir != nullptr ? dir : QDPROP_BINARY_DIR;
-}
 
 class PreviewToolTest : public testing::Test {
 protected:

@@ -67,25 +67,13 @@ PageView Show(FilePropRecord& record,
     return view;
 }
 
-void SetTimes(const std::string& path, int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    const time_t t = std::mktime(&tm);
-    const timespec times[2] = {{t, 0}, {t, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 std::wstring Date(int year, int month, int day) {
     return DateText(CTime(year, month, day, 0, 0, 0)).Str();
 }
 
 FilePropRecord Picture(const TestProfile& profile) {
     const std::string path = profile.WriteFile("Docs/p.jpg", std::string(3000, 'x'));
-    SetTimes(path, 2007, 3, 5);
+    SetFileDate(path, 2007, 3, 5);
     FilePropRecord record;
     record.nKind = kKindPicture;
     record.strFolder = L"C:\\Docs\\";
@@ -199,7 +187,7 @@ TEST_F(PageFileContentTest, ServerDocumentWithLocalCopy) {
     record.strFolder = L"srv/docs";
     const std::string copy =
         m_profile.WriteFile("QDProp/Server/srv/docs/p.jpg", std::string(5000, 'y'));
-    SetTimes(copy, 2010, 6, 1);
+    SetFileDate(copy, 2010, 6, 1);
     const PageView view = Show(record);
     EXPECT_EQ(view.text.at(kFileName), L"srv/docs/p.jpg");
     EXPECT_EQ(view.text.at(kModify), L"Tuesday, June 01 2010");

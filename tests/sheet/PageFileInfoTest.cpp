@@ -43,18 +43,6 @@ public:
     std::vector<std::pair<UINT, WPARAM>> received;
 };
 
-void SetModified(const std::string& path, int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    const time_t t = std::mktime(&tm);
-    const timespec times[2] = {{t, 0}, {t, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 bool IsReadOnly(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
@@ -156,7 +144,7 @@ TEST_F(PageFileInfoTest, MissingOrImpossibleDateTakesTheFileModificationTime) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FilePropRecord record = Document("dated.pdf");
-        SetModified(m_profile.LinuxPath("Docs/dated.pdf"), 2005, 6, 15);
+        SetFileDate(m_profile.LinuxPath("Docs/dated.pdf"), 2005, 6, 15);
         record.strYear = row.year;
         record.strMonth = row.month;
         record.strDay = row.day;

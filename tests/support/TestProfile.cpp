@@ -1,5 +1,9 @@
 #include "support/TestProfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -36,4 +40,16 @@ void TestProfile::SetHostValue(const wchar_t* section, const wchar_t* key,
     EXPECT_TRUE(WritePrivateProfileStringW(section, key, value, file.c_str()));
     std::string error;
     EXPECT_TRUE(HostProfile::Current().Open(m_folder, &error)) << error;
+}
+
+void SetFileDate(const std::string& path, int year, int month, int day) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    const time_t t = std::mktime(&tm);
+    const timespec times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }

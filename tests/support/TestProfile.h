@@ -7,6 +7,9 @@
 
 #include "support/TempDir.h"
 
+// Sets a file's access and modification times to noon, local time, of the given day.
+void SetFileDate(const std::string& path, int year, int month, int day);
+
 class TestProfile {
 public:
     TestProfile();
