@@ -9,6 +9,7 @@
 #include "platform/afx/WindowDump.h"
 #include "platform/win32/DriveNamespace.h"
 #include "qdprop/host/ShowFileProp.h"
+#include "support/ExifFixture.h"
 #include "support/TestProfile.h"
 
 namespace {
@@ -72,11 +73,21 @@ TEST(FilePropSheet, PagesAndTabsByKindAndServer) {
         {"local sound", kKindSound, L"C:\\Docs\\", {L"Information"}},
         {"server sound", kKindSound, L"srv/docs", {L"Information"}},
         {"unknown kind", 3, L"C:\\Docs\\", {}},
+        {"local picture with Exif data", kKindPicture, L"C:\\Pics\\",
+         {L"Information", L"File Content", L"EXIF"}},
+        {"local document with Exif data gets no EXIF page", kKindDocument, L"C:\\Pics\\",
+         {L"Information", L"File Content"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         FilePropRecord record = LocalDocument(profile, row.kind, "p.jpg");
         record.strFolder = row.folder;
+        if (record.strFolder == L"C:\\Pics\\") {
+            exiftest::ExifFixture exif;
+            exif.exif = {exiftest::Entry::Undefined(0x9000, "0220")};
+            profile.WriteFile("Pics/p.jpg", "");
+            exiftest::WriteBytes(profile.LinuxPath("Pics/p.jpg"), exif.Jpeg());
+        }
         record.strYear = record.strModYear = L"2007";
         record.strMonth = record.strModMonth = record.strDay = record.strModDay = L"3";
         const SheetView view = Look(record);
@@ -85,6 +96,28 @@ TEST(FilePropSheet, PagesAndTabsByKindAndServer) {
         EXPECT_EQ(view.caption, L"File Property");
         EXPECT_EQ(view.result, 0);
     }
+}
+
+TEST(FilePropSheet, ServerPictureWithExifDataOpensOnFileContent) {
+    // The host's server is mounted at a Linux path here, so the local full path the sheet asks
+    // the Exif question with names the picture itself.
+    TestProfile profile;
+    const std::string server = profile.Folder() + "/server/";
+    profile.SetHostValue(L"Server", L"Prefix", win32::Widen(server).c_str());
+    exiftest::ExifFixture exif;
+    exif.exif = {exiftest::Entry::Undefined(0x9000, "0220")};
+    std::filesystem::create_directories(server + "docs");
+    exiftest::WriteBytes(server + "docs/p.jpg", exif.Jpeg());
+    FilePropRecord record;
+    record.nKind = kKindPicture;
+    record.strFolder = win32::Widen(server + "docs/");
+    record.strName = L"p.jpg";
+    record.strYear = record.strModYear = L"2007";
+    record.strMonth = record.strModMonth = record.strDay = record.strModDay = L"3";
+    profile.SetString(L"QDProp", L"ISD_EXIF", L"Camera");  // the key is spelled ISD_, not IDS_
+    const SheetView view = Look(record);
+    EXPECT_EQ(view.tabs, (std::vector<std::wstring>{L"File Content", L"Camera"}));
+    EXPECT_EQ(view.page, 0);
 }
 
 TEST(FilePropSheet, TitleAndTabNamesComeFromTheStringFile) {
