@@ -51,7 +51,7 @@ private:
     // The place the host's database names for the document's voice memo; empty for none.
     CString MemoTarget() const;
     CString WorkingCopy() const;
-    // Runs the glossary dialog on a field; TRUE when it was confirmed.
+    // Runs the glossary dialog on a field; the field changes only when the dialog is confirmed.
     void EditGlossary(CString& field, BOOL bKeyword);
     void EnableControl(int id, BOOL enable);
 
