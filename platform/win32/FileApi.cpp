@@ -191,8 +191,7 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
     struct stat st {};
     fstat(in, &st);
     // Written beside the target and renamed into place, so a failed copy leaves no half file.
-    const std::string temp = *to + ".copy-XXXXXX";
-    std::string name = temp;
+    std::string name = *to + ".copy-XXXXXX";
     const int out = mkstemp(name.data());
     if (out < 0) {
         close(in);
