@@ -255,8 +255,12 @@ int RunFolder(const RunOptions& o) {
 int RunExif(const std::string& folder, const std::string& path) {
     OpenProfile(folder);
     const std::wstring drivePath = DrivePathOf(path);
-    if (GetFileAttributesW(drivePath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD attributes = GetFileAttributesW(drivePath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         throw BadInput("no such file: " + win32::Narrow(drivePath));
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw BadInput("a folder, not a picture: " + win32::Narrow(drivePath));
     }
     CExif exif;
     ExifInfoRecord record;

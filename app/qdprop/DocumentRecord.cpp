@@ -117,6 +117,11 @@ bool FillDocumentRecord(const std::wstring& drivePath, FilePropRecord& record, s
         DateFromFile(local, record);
         return true;
     }
+    const DWORD attributes = GetFileAttributesW(drivePath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        *error = "a folder, not a document: " + win32::Narrow(drivePath) + " (use qdprop folder)";
+        return false;
+    }
     if (!DateFromFile(drivePath, record)) {
         *error = "no such file: " + win32::Narrow(drivePath);
         return false;

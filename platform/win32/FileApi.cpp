@@ -64,7 +64,10 @@ bool Describe(const std::string& path, const std::wstring& name, WIN32_FIND_DATA
         attributes |= FILE_ATTRIBUTE_HIDDEN;
     }
     data->dwFileAttributes = attributes;
-    const auto& birth = (sx.stx_mask & STATX_BTIME) != 0 ? sx.stx_btime : sx.stx_mtime;
+    // Some file systems answer a birth time of 0 for "not kept".
+    const bool hasBirth = (sx.stx_mask & STATX_BTIME) != 0 &&
+                          (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0);
+    const auto& birth = hasBirth ? sx.stx_btime : sx.stx_mtime;
     data->ftCreationTime = UnixTimeToFileTime(birth.tv_sec, birth.tv_nsec);
     data->ftLastAccessTime = UnixTimeToFileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
     data->ftLastWriteTime = UnixTimeToFileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);

@@ -94,6 +94,7 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
     };
     const Row rows[] = {
         {"missing file", "file 'C:\\Docs\\none.pdf'", 2, "no such file"},
+        {"a folder", "file 'C:\\Docs'", 2, "a folder, not a document"},
         {"unknown action", "file --script '" + Script("a", "wave 1\n") + "' 'C:\\Docs\\report.pdf'",
          2, "unknown action"},
         {"unknown control", "file --script '" + Script("b", "click 4242\n") + "' 'C:\\Docs\\report.pdf'",
