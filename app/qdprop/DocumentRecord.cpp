@@ -30,13 +30,6 @@ constexpr TypeRow kTypes[] = {
     {L"xlsx", kKindDocument, L"Spreadsheet"},
 };
 
-std::wstring Lower(std::wstring s) {
-    for (wchar_t& c : s) {
-        c = static_cast<wchar_t>(std::towlower(c));
-    }
-    return s;
-}
-
 std::wstring Upper(std::wstring s) {
     for (wchar_t& c : s) {
         c = static_cast<wchar_t>(std::towupper(c));
@@ -101,7 +94,7 @@ bool FillDocumentRecord(const std::wstring& drivePath, FilePropRecord& record, s
     record.strFolder = cut == std::wstring::npos ? L"" : drivePath.substr(0, server ? cut : cut + 1);
 
     const size_t dot = name.find_last_of(L'.');
-    const std::wstring extension = dot == std::wstring::npos ? L"" : Lower(name.substr(dot + 1));
+    const std::wstring extension = dot == std::wstring::npos ? L"" : win32::ToLowerCase(name.substr(dot + 1));
     record.nKind = kKindDocument;
     record.strImageType = extension.empty() ? L"File" : Upper(extension) + L" File";
     for (const TypeRow& row : kTypes) {

@@ -172,6 +172,14 @@ bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
     return true;
 }
 
+std::wstring ToLowerCase(std::wstring_view text) {
+    std::wstring lower(text);
+    for (wchar_t& c : lower) {
+        c = static_cast<wchar_t>(std::towlower(c));
+    }
+    return lower;
+}
+
 std::wstring Widen(std::string_view s) {
     std::wstring out;
     out.reserve(s.size());

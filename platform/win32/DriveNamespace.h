@@ -47,6 +47,8 @@ private:
 
 // The case rule of names on Windows: equal when equal after lower-casing each character.
 bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
+// The text lower-cased by the same rule, for keys that compare without regard to case.
+std::wstring ToLowerCase(std::wstring_view text);
 
 // UTF-8 <-> wide text (one wchar_t per code point). Invalid UTF-8 bytes become U+FFFD.
 std::wstring Widen(std::string_view utf8);

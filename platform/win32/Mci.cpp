@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <cwctype>
 #include <set>
 #include <string>
 
+#include "DriveNamespace.h"
 #include "MediaDevices.h"
 
 namespace {
@@ -30,24 +30,12 @@ std::set<MCIDEVICEID>& OpenDevices() {
     return devices;
 }
 
-bool IsWaveAudio(LPCWSTR type) {
-    constexpr std::wstring_view kType = L"waveaudio";
-    if (type == nullptr || std::wcslen(type) != kType.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < kType.size(); ++i) {
-        if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(type[i]))) != kType[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 MCIERROR Open(DWORD_PTR flags, MCI_OPEN_PARMSW* parms) {
     if (parms == nullptr || (flags & MCI_OPEN_TYPE) == 0) {
         return MCIERR_MISSING_PARAMETER;
     }
-    if (!IsWaveAudio(parms->lpstrDeviceType)) {
+    if (parms->lpstrDeviceType == nullptr ||
+        !win32::EqualsNoCase(parms->lpstrDeviceType, L"waveaudio")) {
         return MCIERR_INVALID_DEVICE_NAME;
     }
     if (!win32::MediaDevices::Instance().HasCaptureDevice()) {

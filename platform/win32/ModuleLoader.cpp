@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <cwctype>
 #include <filesystem>
 #include <string>
 
@@ -19,10 +18,7 @@ std::string LinuxLibraryName(const std::wstring& name) {
         name == L"..") {
         return std::string();
     }
-    std::wstring base;
-    for (const wchar_t c : name) {
-        base += static_cast<wchar_t>(std::towlower(c));
-    }
+    std::wstring base = win32::ToLowerCase(name);
     const std::wstring suffix = kWindowsSuffix;
     if (base.size() > suffix.size() &&
         base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0) {

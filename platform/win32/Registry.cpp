@@ -1,7 +1,6 @@
 #include "Registry.h"
 
 #include <cstring>
-#include <cwctype>
 #include <string_view>
 #include <vector>
 
@@ -54,14 +53,6 @@ std::wstring KeyPath(HKEY key) {
     return key->path;
 }
 
-std::wstring Fold(std::wstring_view s) {
-    std::wstring folded(s);
-    for (wchar_t& c : folded) {
-        c = static_cast<wchar_t>(std::towlower(c));
-    }
-    return folded;
-}
-
 std::vector<std::wstring> SectionNames() {
     if (RegistryFile().empty()) {
         return {};
@@ -84,9 +75,9 @@ std::vector<std::wstring> SectionNames() {
 }
 
 bool KeyExists(const std::wstring& path) {
-    const std::wstring folded = Fold(path);
+    const std::wstring folded = win32::ToLowerCase(path);
     for (const std::wstring& name : SectionNames()) {
-        const std::wstring n = Fold(name);
+        const std::wstring n = win32::ToLowerCase(name);
         if (n == folded || (n.size() > folded.size() && n.compare(0, folded.size(), folded) == 0 &&
                             n[folded.size()] == L'\\')) {
             return true;

@@ -1,6 +1,5 @@
 #include "Hostkit.h"
 
-#include <cwctype>
 #include <string>
 
 #include "HostBuffer.h"
@@ -12,15 +11,8 @@
 namespace {
 
 bool StartsWithNoCase(const std::wstring& s, const std::wstring& prefix) {
-    if (prefix.empty() || s.size() < prefix.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::towlower(s[i]) != std::towlower(prefix[i])) {
-            return false;
-        }
-    }
-    return true;
+    return !prefix.empty() && s.size() >= prefix.size() &&
+           win32::EqualsNoCase(std::wstring_view(s).substr(0, prefix.size()), prefix);
 }
 
 }  // namespace

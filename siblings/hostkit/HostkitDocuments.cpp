@@ -19,13 +19,6 @@ bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
 
-std::wstring Lower(std::wstring s) {
-    for (wchar_t& c : s) {
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
-    return s;
-}
-
 std::wstring WithSeparator(std::wstring folder) {
     if (!folder.empty() && !IsSeparator(folder.back())) {
         folder += L'\\';
@@ -143,7 +136,7 @@ int QDC_DBGetPropertyInfo(LPCWSTR localPath, int property, LPWSTR buffer, int si
     std::wstring document = localPath;
     wchar_t hash[17];
     std::swprintf(hash, 17, L"%016llx",
-                  static_cast<unsigned long long>(StableHash(Lower(document))));
+                  static_cast<unsigned long long>(StableHash(win32::ToLowerCase(document))));
     return FillHostBuffer(buffer, WithSeparator(folder) + FileNameOf(document) + L"-" + hash + L".wav");
 }
 
@@ -175,11 +168,11 @@ int QDC_IsServerFileExistInListFile(LPCWSTR serverPath, int flags) {
     if ((flags & kQdcListVoiceMemo) != 0) {
         wanted = WithWavExtension(wanted);
     }
-    wanted = Lower(wanted);
+    wanted = win32::ToLowerCase(wanted);
     std::ifstream in(*real, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        if (Lower(Trim(win32::Widen(line))) == wanted) {
+        if (win32::ToLowerCase(Trim(win32::Widen(line))) == wanted) {
             return 1;
         }
     }
