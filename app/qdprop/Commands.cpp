@@ -20,6 +20,7 @@
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
 #include "qdprop/exif/Exif.h"
+#include "qdprop/exif/ExifPaths.h"
 #include "qdprop/exif/ExifReport.h"
 #include "siblings/hostkit/HostProfile.h"
 
@@ -267,9 +268,8 @@ int RunExif(const std::string& folder, const std::string& path) {
     if (!exif.ReadExifInfo(drivePath.c_str(), &record)) {
         return 1;
     }
-    const size_t cut = drivePath.find_last_of(L'\\');
-    const std::wstring documentFolder = cut == std::wstring::npos ? L"" : drivePath.substr(0, cut);
-    const std::string report = win32::Narrow(ExifReportText(record, ExifLabelFile(documentFolder)));
+    const std::string report =
+        win32::Narrow(ExifReportText(record, ExifLabelFile(FolderOf(drivePath))));
     if (report.empty()) {
         return 1;
     }

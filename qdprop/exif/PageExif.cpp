@@ -1,6 +1,7 @@
 #include "PageExif.h"
 
 #include "Exif.h"
+#include "ExifPaths.h"
 #include "ExifReport.h"
 #include "platform/afx/DataExchange.h"
 #include "qdprop/host/LocalizedTexts.h"
@@ -24,19 +25,8 @@ constexpr LocalizedText kCaptions[] = {
 
 }  // namespace
 
-CString FolderOf(const CString& path) {
-    const int cut = path.ReverseFind(L'\\');
-    return cut < 0 ? CString() : path.Left(cut);
-}
-
-CString SoundFileName(const CString& path) {
-    const CString name = path.Mid(path.ReverseFind(L'\\') + 1);
-    const int dot = name.ReverseFind(L'.');
-    return (dot < 0 ? CString() : name.Left(dot)) + L".wav";
-}
-
 BEGIN_MESSAGE_MAP(CPageExif, CPropertyPage)
-    ON_BN_CLICKED(IDC_PLAY_AUDIO, &CPageExif::OnPlayAudio)
+ON_BN_CLICKED(IDC_PLAY_AUDIO, &CPageExif::OnPlayAudio)
 END_MESSAGE_MAP()
 
 CPageExif::CPageExif(CString strFilePath)
@@ -59,7 +49,7 @@ void CPageExif::FillExifText() {
     if (m_strFilePath.GetLength() >= kQdcBufferSize) {
         return;
     }
-    const CString folder = FolderOf(m_strFilePath);
+    const CString folder(FolderOf(m_strFilePath.Str()));
     CExif exif;
     ExifInfoRecord record;
     if (!exif.ReadExifInfo(m_strFilePath, &record)) {
@@ -80,7 +70,7 @@ void CPageExif::FillExifText() {
     }
     if (exif.IsSoundFileExist(m_strFilePath)) {
         if (audioFile != nullptr) {
-            audioFile->SetWindowText(SoundFileName(m_strFilePath));
+            audioFile->SetWindowText(SoundFileName(m_strFilePath.Str()).c_str());
         }
         return;
     }
@@ -90,6 +80,7 @@ void CPageExif::FillExifText() {
 void CPageExif::OnPlayAudio() {
     // Always the WAV file of the picture's own name, whatever RelatedSoundFile names; the
     // voice library decides what a missing file does.
-    const CString path = FolderOf(m_strFilePath) + L"\\" + SoundFileName(m_strFilePath);
-    QDVoicePlay(path);
+    const std::wstring path =
+        FolderOf(m_strFilePath.Str()) + L"\\" + SoundFileName(m_strFilePath.Str());
+    QDVoicePlay(path.c_str());
 }

@@ -22,9 +22,3 @@ private:
     CButton m_btnPlayAudio;
     CString m_strFilePath;
 };
-
-// The sound file beside a picture: its name cut before the last "." with ".wav"; a name
-// without "." gives ".wav".
-CString SoundFileName(const CString& path);
-// The document's folder: the path up to, not including, its last "\".
-CString FolderOf(const CString& path);

@@ -1,5 +1,6 @@
 // The EXIF page in the sheet: the report, the sound file's name, the Play Audio button.
 #include "qdprop/exif/PageExif.h"
+#include "qdprop/exif/ExifPaths.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -139,8 +140,8 @@ TEST(PageExif, NamesOfTheSoundFile) {
                         {L"C:\\Pics\\noext", L"C:\\Pics", L".wav"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(row.path)));
-        EXPECT_EQ(FolderOf(row.path).Str(), row.folder);
-        EXPECT_EQ(SoundFileName(row.path).Str(), row.sound);
+        EXPECT_EQ(FolderOf(row.path), row.folder);
+        EXPECT_EQ(SoundFileName(row.path), row.sound);
     }
 }
 
