@@ -166,14 +166,21 @@ TEST(FilePropSheet, CommandOfTheFormerApplyButtonChangesNothing) {
     EXPECT_TRUE(CDesktop::Instance().Shown().empty());
 }
 
+// A module of the host's with no templates of the library, current for the object's lifetime.
+struct HostModule {
+    HostModule() {
+        state.m_hCurrentInstanceHandle = reinterpret_cast<HINSTANCE>(&state);
+        state.m_hCurrentResourceHandle = state.m_hCurrentInstanceHandle;
+    }
+    AFX_MODULE_STATE state;
+    AFX_MAINTAIN_STATE2 current{&state};
+};
+
 TEST(FilePropSheet, ResourceHandleIsRestored) {
     TestProfile profile;
     FilePropRecord record = LocalDocument(profile, kKindDocument, "a.txt");
     // The host's own resources are current before the call, and again after it.
-    AFX_MODULE_STATE host;
-    host.m_hCurrentInstanceHandle = reinterpret_cast<HINSTANCE>(&host);
-    host.m_hCurrentResourceHandle = host.m_hCurrentInstanceHandle;
-    AFX_MAINTAIN_STATE2 hostState(&host);
+    HostModule host;
     HINSTANCE seen = nullptr;
     CStepAgent agent;
     agent.Then([&](WindowOperator& op) {
@@ -182,17 +189,14 @@ TEST(FilePropSheet, ResourceHandleIsRestored) {
     });
     ScopedAgent scoped(&agent);
     EXPECT_EQ(ShowFileProp(nullptr, &record, TRUE), 1);
-    EXPECT_NE(seen, host.m_hCurrentResourceHandle);
-    EXPECT_EQ(AfxGetResourceHandle(), host.m_hCurrentResourceHandle);
+    EXPECT_NE(seen, host.state.m_hCurrentResourceHandle);
+    EXPECT_EQ(AfxGetResourceHandle(), host.state.m_hCurrentResourceHandle);
 }
 
 TEST(FilePropSheet, NoSheetWhileResourcesWithoutItsTemplatesAreCurrent) {
     TestProfile profile;
     FilePropRecord record = LocalDocument(profile, kKindDocument, "a.txt");
-    AFX_MODULE_STATE host;
-    host.m_hCurrentInstanceHandle = reinterpret_cast<HINSTANCE>(&host);
-    host.m_hCurrentResourceHandle = host.m_hCurrentInstanceHandle;
-    AFX_MAINTAIN_STATE2 hostState(&host);
+    HostModule host;
     CStepAgent agent;  // no step: any window shown would be left open
     ScopedAgent scoped(&agent);
     CFilePropSheet sheet(&record, TRUE, nullptr);
