@@ -6,11 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "CatalogueSession.h"
+#include "ConfirmWatch.h"
 #include "DocumentRecord.h"
 #include "FolderRecord.h"
 #include "HostWindow.h"
 #include "LibraryModule.h"
 #include "PictureFacts.h"
+#include "RecordInput.h"
 #include "RecordJson.h"
 #include "Script.h"
 #include "platform/afx/Desktop.h"
@@ -23,21 +26,12 @@
 #include "qdprop/exif/ExifPaths.h"
 #include "qdprop/exif/ExifReport.h"
 #include "siblings/hostkit/HostProfile.h"
+#include "siblings/hostkit/Hostkit.h"
+#include "siblings/hostkit/MemoFile.h"
 
 namespace {
 
 using ShowFolderPropFn = int (*)(FolderPropRecord*);
-
-void OpenProfile(const std::string& folder) {
-    if (folder.empty()) {
-        HostProfile::Current();
-        return;
-    }
-    std::string error;
-    if (!HostProfile::Current().Open(folder, &error)) {
-        throw BadInput(error);
-    }
-}
 
 std::string ReadAll(const std::string& file) {
     if (file == "-") {
@@ -132,16 +126,22 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
     }
 }
 
+// Stores what a confirmed call changed (given the library's result and whether the outermost
+// window ended with OK); the conflicts as JSON.
+using StoreFn = std::function<nlohmann::ordered_json(int result, bool confirmed)>;
+
 // Runs one call of the library with the agent; the exit status of the tool.
 int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFailed,
-                 const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record) {
+                 const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record,
+                 const StoreFn& store) {
     CHostWindow host;
     AfxGetThread()->m_pMainWnd = &host;
     CDesktop::Instance().Reset();
     const nlohmann::ordered_json before = record();
     int result = 0;
+    CConfirmWatch watch(&agent);
     {
-        ScopedAgent scoped(&agent);
+        ScopedAgent scoped(&watch);
         result = call(&host);
     }
     AfxGetThread()->m_pMainWnd = nullptr;
@@ -162,31 +162,52 @@ int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFaile
     const nlohmann::ordered_json after = record();
     const nlohmann::ordered_json messages = MessagesJson(host);
     const nlohmann::ordered_json shown = ShownJson();
+    const nlohmann::ordered_json conflicts = store(result, watch.Confirmed());
     if (!o.jsonFile.empty()) {
         nlohmann::ordered_json out;
         out["result"] = result;
         out["record"] = after;
         out["messages"] = messages;
         out["shown"] = shown;
+        out["conflicts"] = conflicts;
         WriteAtomically(o.jsonFile, out.dump(2) + "\n");
     }
     PrintSummary(result, before, after, messages, shown);
-    return 0;
+    return conflicts.empty() ? 0 : kExitConflict;
 }
 
-// Applies the --record file through `apply`; its failures are bad input.
-template <typename Apply>
-void ApplyRecordFile(const std::string& file, Apply apply) {
+// The --record file's record object (see RecordOfInput); null without a file. Malformed JSON is
+// bad input.
+nlohmann::json ReadRecordFile(const std::string& file) {
     if (file.empty()) {
+        return nullptr;
+    }
+    try {
+        return RecordOfInput(nlohmann::json::parse(ReadAll(file)));
+    } catch (const nlohmann::json::exception& e) {
+        throw BadInput(file + ": " + e.what());
+    }
+}
+
+// Applies the --record file's object through `apply`; its failures are bad input.
+template <typename Apply>
+void ApplyRecordFile(const std::string& file, const nlohmann::json& object, Apply apply) {
+    if (object.is_null()) {
         return;
     }
     try {
-        apply(nlohmann::json::parse(ReadAll(file)));
+        apply(object);
     } catch (const nlohmann::json::exception& e) {
         throw BadInput(file + ": " + e.what());
     } catch (const std::invalid_argument& e) {
         throw BadInput(file + ": " + e.what());
     }
+}
+
+bool HasLocalCopy(const std::wstring& serverPath) {
+    wchar_t local[kQdcBufferSize] = {};
+    return QDC_ServerFileNameToLocalFileName(serverPath.c_str(), local, 0) > 0 &&
+           QDC_IsFileExist(local, 0) != 0;
 }
 
 // Loads the library and finds one of its entry points.
@@ -204,6 +225,17 @@ Fn EntryPoint(LibraryModule& library, const char* name) {
 }
 
 }  // namespace
+
+void OpenProfile(const std::string& folder) {
+    if (folder.empty()) {
+        HostProfile::Current();
+        return;
+    }
+    std::string error;
+    if (!HostProfile::Current().Open(folder, &error)) {
+        throw BadInput(error);
+    }
+}
 
 int RunFile(const RunOptions& o) {
     OpenProfile(o.profile);
@@ -223,7 +255,15 @@ int RunFile(const RunOptions& o) {
     }
     record.hDib = hostObjects.Bitmap();
     record.pImage = hostObjects.Image();
-    ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyJson(j, record); });
+    // Every input is checked before the catalogue is opened (and made, on first use).
+    const nlohmann::json given = ReadRecordFile(o.recordFile);
+    FilePropRecord checked = record;
+    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyJson(j, checked); });
+    const bool server = QDC_IsFileInServer(drivePath.c_str()) != 0;
+    CatalogueSession catalogue(drivePath, RecordKind::Document, server && !HasLocalCopy(drivePath));
+    ApplyJson(catalogue.StoredFields(), record);
+    catalogue.SetLoaded(ToJson(record));
+    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyJson(j, record); });
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     return RunAndReport(
@@ -233,7 +273,13 @@ int RunFile(const RunOptions& o) {
             hostObjects.Adopt(record.hDib);
             return result;
         },
-        [&] { return ToJson(record); });
+        [&] { return ToJson(record); },
+        [&](int result, bool) {
+            if (result != 1) {
+                return nlohmann::ordered_json::array();
+            }
+            return catalogue.Store(ToJson(record), server ? std::wstring() : MemoFileOf(drivePath));
+        });
 }
 
 int RunFolder(const RunOptions& o) {
@@ -245,12 +291,25 @@ int RunFolder(const RunOptions& o) {
     if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
         throw BadInput(error);
     }
-    ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyFolderJson(j, record); });
+    const nlohmann::json given = ReadRecordFile(o.recordFile);
+    FolderPropRecord checked = record;
+    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyFolderJson(j, checked); });
+    CatalogueSession catalogue(record.strPath.Str(), RecordKind::Folder, false);
+    ApplyFolderJson(catalogue.StoredFields(), record);
+    catalogue.SetLoaded(FolderToJson(record));
+    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyFolderJson(j, record); });
     LibraryModule library;
     const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
     return RunAndReport(
         o, agent, expectFailed, [&](CWnd*) { return show(&record); },
-        [&] { return FolderToJson(record); });
+        [&] { return FolderToJson(record); },
+        // The folder dialog answers 1 whatever closed it: OK is told by how its window ended.
+        [&](int, bool confirmed) {
+            if (!confirmed) {
+                return nlohmann::ordered_json::array();
+            }
+            return catalogue.Store(FolderToJson(record), std::wstring());
+        });
 }
 
 int RunExif(const std::string& folder, const std::string& path) {

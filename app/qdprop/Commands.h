@@ -9,6 +9,7 @@ constexpr int kExitExpectFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitLeftOpen = 3;
 constexpr int kExitFailure = 4;  // the library cannot be loaded, the report not written
+constexpr int kExitConflict = 5; // stored, but another run had changed some of the same fields
 
 struct RunOptions {
     std::string path;
@@ -26,6 +27,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Opens the profile folder (the user's own when empty); BadInput when it cannot be used.
+void OpenProfile(const std::string& folder);
 // The property sheet of one document.
 int RunFile(const RunOptions& options);
 // The property dialog of one folder.
