@@ -4,6 +4,7 @@
 
 #include "Desktop.h"
 #include "ModuleState.h"
+#include "Navigation.h"
 
 namespace {
 
@@ -90,6 +91,14 @@ INT_PTR CPropertySheet::DoModal() {
     Attach(sheet);
     m_nActive = -1;
     SendMessage(WM_INITDIALOG, 0, 0);
+    if (!IsWindow(sheet->focus)) {
+        // Unless a page chose the focus: the start page's first tab stop, else the tabs.
+        HWND first = nullptr;
+        if (CPropertyPage* page = GetActivePage(); page != nullptr) {
+            first = FirstTabStop(page->m_hWnd);
+        }
+        ::SetFocus(first != nullptr ? first : NextTabStop(sheet, nullptr, false));
+    }
     const INT_PTR result = CDesktop::Instance().RunModal(sheet);
     ::DestroyWindow(sheet);
     m_nActive = -1;

@@ -74,6 +74,9 @@ void DumpControl(std::string& out, HWND control, bool all) {
         }
         out += "] sel=" + std::to_string(control->curSel);
     }
+    if (TopLevelOf(control)->focus == control) {
+        out += " focus";
+    }
     out += "\n";
     if (visible) {
         DumpDrawn(out, control);
