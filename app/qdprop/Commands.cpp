@@ -1,7 +1,6 @@
 #include "Commands.h"
 
 #include <clocale>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,10 +8,13 @@
 #include "DocumentRecord.h"
 #include "FolderRecord.h"
 #include "HostWindow.h"
+#include "InputFile.h"
 #include "LibraryModule.h"
 #include "PictureFacts.h"
 #include "RecordJson.h"
+#include "ReportFile.h"
 #include "Script.h"
+#include "ToolProfile.h"
 #include "platform/afx/Desktop.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WinApp.h"
@@ -28,54 +30,11 @@ namespace {
 
 using ShowFolderPropFn = int (*)(FolderPropRecord*);
 
-void OpenProfile(const std::string& folder) {
-    if (folder.empty()) {
-        HostProfile::Current();
-        return;
-    }
-    std::string error;
-    if (!HostProfile::Current().Open(folder, &error)) {
-        throw BadInput(error);
-    }
-}
-
-std::string ReadAll(const std::string& file) {
-    if (file == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        return s.str();
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw BadInput("cannot read " + file);
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Writes the file whole or not at all.
-void WriteAtomically(const std::string& file, const std::string& text) {
-    const std::string temp = file + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::remove(temp.c_str());
-            throw std::runtime_error("cannot write " + file);
-        }
-    }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw std::runtime_error("cannot write " + file);
-    }
-}
-
 CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
     CStepAgent agent;
     const auto print = [](const std::string& text) { std::cout << text << std::flush; };
     if (!o.scriptFile.empty()) {
-        std::istringstream script(ReadAll(o.scriptFile));
+        std::istringstream script(ReadInputFile(o.scriptFile, "the script"));
         try {
             AddScriptSteps(ParseScript(script), agent, print, expectFailed);
         } catch (const std::invalid_argument& e) {
@@ -133,7 +92,7 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
 }
 
 // Runs one call of the library with the agent; the exit status of the tool.
-int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFailed,
+int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expectFailed,
                  const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record) {
     CHostWindow host;
     AfxGetThread()->m_pMainWnd = &host;
@@ -162,15 +121,22 @@ int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFaile
     const nlohmann::ordered_json after = record();
     const nlohmann::ordered_json messages = MessagesJson(host);
     const nlohmann::ordered_json shown = ShownJson();
-    if (!o.jsonFile.empty()) {
+    // The summary first: what the library did is told even when the report cannot be written.
+    PrintSummary(result, before, after, messages, shown);
+    std::cout << std::flush;
+    if (report.IsWanted()) {
         nlohmann::ordered_json out;
         out["result"] = result;
         out["record"] = after;
         out["messages"] = messages;
         out["shown"] = shown;
-        WriteAtomically(o.jsonFile, out.dump(2) + "\n");
+        std::string error;
+        if (!report.Write(out.dump(2) + "\n", &error)) {
+            std::cerr << "qdprop: cannot write the JSON report " << report.Path() << ": " << error
+                      << "\n";
+            return kExitFailure;
+        }
     }
-    PrintSummary(result, before, after, messages, shown);
     return 0;
 }
 
@@ -181,7 +147,7 @@ void ApplyRecordFile(const std::string& file, Apply apply) {
         return;
     }
     try {
-        apply(nlohmann::json::parse(ReadAll(file)));
+        apply(nlohmann::json::parse(ReadInputFile(file, "the record")));
     } catch (const nlohmann::json::exception& e) {
         throw BadInput(file + ": " + e.what());
     } catch (const std::invalid_argument& e) {
@@ -206,6 +172,7 @@ Fn EntryPoint(LibraryModule& library, const char* name) {
 }  // namespace
 
 int RunFile(const RunOptions& o) {
+    const ReportFile report(o.jsonFile);
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
@@ -227,7 +194,7 @@ int RunFile(const RunOptions& o) {
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     return RunAndReport(
-        o, agent, expectFailed,
+        report, agent, expectFailed,
         [&](CWnd* host) {
             const int result = show(host, &record, o.allowMemoEdit);
             hostObjects.Adopt(record.hDib);
@@ -237,6 +204,7 @@ int RunFile(const RunOptions& o) {
 }
 
 int RunFolder(const RunOptions& o) {
+    const ReportFile report(o.jsonFile);
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
@@ -249,7 +217,7 @@ int RunFolder(const RunOptions& o) {
     LibraryModule library;
     const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
     return RunAndReport(
-        o, agent, expectFailed, [&](CWnd*) { return show(&record); },
+        report, agent, expectFailed, [&](CWnd*) { return show(&record); },
         [&] { return FolderToJson(record); });
 }
 
@@ -257,11 +225,11 @@ int RunExif(const std::string& folder, const std::string& path) {
     OpenProfile(folder);
     const std::wstring drivePath = DrivePathOf(path);
     const DWORD attributes = GetFileAttributesW(drivePath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        throw BadInput("no such file: " + win32::Narrow(drivePath));
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw BadInput("a folder, not a picture: " + win32::Narrow(drivePath));
+    }
+    if (const std::string problem = UnreadableFile(drivePath); !problem.empty()) {
+        throw BadInput(problem);
     }
     CExif exif;
     ExifInfoRecord record;

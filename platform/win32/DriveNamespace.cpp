@@ -76,7 +76,7 @@ const Drive* DriveNamespace::Find(wchar_t letter) const {
     return nullptr;
 }
 
-std::optional<std::string> DriveNamespace::Resolve(std::wstring_view path) const {
+std::optional<DriveNamespace::SplitPath> DriveNamespace::Split(std::wstring_view path) const {
     std::string base;
     std::wstring_view rest;
     if (path.size() >= 2 && path[1] == L':' && std::iswalpha(path[0])) {
@@ -120,16 +120,30 @@ std::optional<std::string> DriveNamespace::Resolve(std::wstring_view path) const
         pos = end;
     }
 
-    std::string exact = base;
-    for (const std::string& part : parts) {
+    return SplitPath{std::move(base), std::move(parts)};
+}
+
+std::optional<std::string> DriveNamespace::AsWritten(std::wstring_view path) const {
+    std::optional<SplitPath> split = Split(path);
+    if (!split) {
+        return std::nullopt;
+    }
+    std::string exact = split->base;
+    for (const std::string& part : split->parts) {
         exact += exact.back() == '/' ? part : "/" + part;
     }
+    return exact;
+}
+
+std::optional<std::string> DriveNamespace::Resolve(std::wstring_view path) const {
+    std::optional<std::string> exact = AsWritten(path);
     // Most paths exist as written: one system call instead of one per component.
-    if (Exists(exact)) {
+    if (!exact || Exists(*exact)) {
         return exact;
     }
-    std::string result = base;
-    for (const std::string& part : parts) {
+    const SplitPath split = *Split(path);
+    std::string result = split.base;
+    for (const std::string& part : split.parts) {
         result = MatchComponent(result, part);
     }
     return result;
