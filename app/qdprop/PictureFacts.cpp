@@ -63,7 +63,7 @@ bool FillPictureFacts(const std::wstring& drivePath, FilePropRecord& record) {
     }
     int x = 0;
     int y = 0;
-    ISM_GetStatedResolution(ReadablePath(drivePath).c_str(), &x, &y);
+    ISM_GetStatedResolutionFromIsm(ism.get(), &x, &y);
     record.nXPelsPerMeter = x;
     record.nYPelsPerMeter = y;
     return true;

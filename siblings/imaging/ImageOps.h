@@ -1,5 +1,7 @@
 // The imaging operations on image objects (PIsm) and bitmaps (Dib.h), over the image library
-// (VipsRuntime.h). Paths are drive paths ("C:\Docs\a.jpg") or Linux paths; any other path
+// (VipsRuntime.h). A file is a picture when its first bytes are those of JPEG, PNG, TIFF, GIF,
+// WebP, HEIF/AVIF or PDF (ImageFormat.h); any other file fails at once, read no further than
+// its head. Paths are drive paths ("C:\Docs\a.jpg") or Linux paths; any other path
 // fails. Pictures keep the size stored in the file: no turning by orientation tags. A
 // multi-page file gives its first page; a grey, bilevel or CMYK picture comes back in 24-bit
 // colour, transparency flattened onto white. Every call fails (returns FALSE or 0) for null
@@ -45,3 +47,5 @@ BOOL ISM_DrawDib(CDC* dc, HDIB* dib, int x, int y, HWND window, RECT rect, int m
 // The resolution the picture file itself states, in pixels per metre; FALSE (and both left
 // as they were) when it states none (see StatedResolution.h).
 BOOL ISM_GetStatedResolution(LPCWSTR path, int* xPelsPerMeter, int* yPelsPerMeter);
+// The same of the picture opened into the object, read when it was opened: no second read.
+BOOL ISM_GetStatedResolutionFromIsm(PIsm* ism, int* xPelsPerMeter, int* yPelsPerMeter);
