@@ -31,7 +31,8 @@ public:
 //   Space     a click on the focused button or check box; a space typed in an edit
 //   Up, Down, Home, End  the previous, next, first, last item of a list or combo box (as a
 //             person's selection: the parent hears LBN_SELCHANGE / CBN_SELCHANGE); in an edit
-//             Home and End move the caret to the start and end of its line
+//             Home and End move the caret to the start and end of its line, Up and Down in a
+//             multi-line edit to the line above and below
 enum class Key { Enter, CtrlEnter, Tab, ShiftTab, Escape, Space, Up, Down, Home, End };
 
 class WindowOperator {

@@ -59,6 +59,8 @@ bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 // The text lower-cased by the same rule, for keys that compare without regard to case.
 std::wstring ToLowerCase(std::wstring_view text);
 
+// Strict: overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+bool IsValidUtf8(std::string_view bytes);
 // UTF-8 <-> wide text (one wchar_t per code point). Invalid UTF-8 bytes become U+FFFD.
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);

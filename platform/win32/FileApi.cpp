@@ -220,8 +220,12 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
         unlink(name.c_str());
         return ok;
     }
-    if (ok && access(to->c_str(), F_OK) == 0 && access(to->c_str(), W_OK) != 0) {
-        ok = false;  // a read-only target is not replaced, as on Windows
+    // A read-only target is not replaced, as on Windows: the owner's write bit, which binds
+    // root too, or no right of ours to write it.
+    struct stat old {};
+    if (ok && stat(to->c_str(), &old) == 0 &&
+        ((old.st_mode & S_IWUSR) == 0 || access(to->c_str(), W_OK) != 0)) {
+        ok = false;
     }
     if (!ok || rename(name.c_str(), to->c_str()) != 0) {
         unlink(name.c_str());

@@ -22,28 +22,7 @@
 
 namespace {
 
-constexpr int IDC_TITLE_LABEL = 1014;
-constexpr int IDC_AUTHOR_LABEL = 1015;
-constexpr int IDC_KEYWORDS_LABEL = 1016;
-constexpr int IDC_DATE_LABEL = 1017;
-constexpr int IDC_MEMO_LABEL = 1018;
-constexpr int IDC_TITLE = 1019;
-constexpr int IDC_AUTHOR = 1020;
-constexpr int IDC_KEYWORDS = 1021;
-constexpr int IDC_DATE = 1022;
-constexpr int IDC_MEMO = 1023;
-constexpr int IDC_VOICE_GROUP = 1024;
-constexpr int IDC_ADD_VOICE = 1025;
-constexpr int IDC_DELETE_VOICE = 1026;
-constexpr int IDC_PLAY_VOICE = 1027;
-constexpr int IDC_RECORD_VOICE = 1028;
-constexpr int IDC_READONLY_LABEL = 1029;
-constexpr int IDC_READONLY = 1030;
-constexpr int IDC_AUTHOR_GLOSSARY = 1031;
-constexpr int IDC_KEYWORDS_GLOSSARY = 1032;
-constexpr int IDC_CATEGORY_LABEL = 1033;
-constexpr int IDC_CATEGORY = 1034;
-constexpr int IDC_VOICE_INFO = 1050;
+using namespace qdprop::ids::info;
 
 constexpr const wchar_t* kSection = L"QDProp";
 constexpr const wchar_t* kWorkingCopyName = L"\\QDPropTemp.wav";
