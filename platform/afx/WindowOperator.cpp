@@ -352,7 +352,12 @@ void WindowOperator::Answer(const std::string& button) {
 void WindowOperator::Choose(const std::string& pathOrCancel) {
     const std::wstring path = win32::Widen(pathOrCancel);
     const LPARAM choice = pathOrCancel == "cancel" ? 0 : reinterpret_cast<LPARAM>(path.c_str());
-    if (SendMessageW(m_top, WM_AGENT_CHOOSE, 0, choice) != TRUE) {
+    const LRESULT answer = SendMessageW(m_top, WM_AGENT_CHOOSE, 0, choice);
+    if (answer == kChooseNotListed) {
+        throw OperatorError("the chooser \"" + win32::Narrow(WindowText(m_top)) +
+                            "\" is showing, and \"" + pathOrCancel + "\" is not in it");
+    }
+    if (answer != TRUE) {
         throw OperatorError("no file or folder chooser is showing");
     }
 }

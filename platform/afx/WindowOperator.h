@@ -11,8 +11,10 @@
 #include "WindowModel.h"
 
 // Sent by Choose to the chooser on top (a file dialog, a folder or mail-folder chooser), with
-// lParam the chosen path (LPCWSTR) or 0 for cancel; a chooser answers TRUE when it took it.
+// lParam the chosen path (LPCWSTR) or 0 for cancel; a chooser answers TRUE when it took it,
+// kChooseNotListed when it offers nothing of that name.
 constexpr UINT WM_AGENT_CHOOSE = WM_USER + 0x7A00;
+constexpr LRESULT kChooseNotListed = 2;
 
 class OperatorError : public std::runtime_error {
 public:
