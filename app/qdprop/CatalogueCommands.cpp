@@ -10,6 +10,7 @@
 #include "CatalogueSession.h"
 #include "Commands.h"
 #include "DocumentRecord.h"
+#include "ToolProfile.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
 #include "siblings/hostkit/CatalogueKey.h"

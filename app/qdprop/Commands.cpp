@@ -1,7 +1,6 @@
 #include "Commands.h"
 
 #include <clocale>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,11 +10,14 @@
 #include "DocumentRecord.h"
 #include "FolderRecord.h"
 #include "HostWindow.h"
+#include "InputFile.h"
 #include "LibraryModule.h"
 #include "PictureFacts.h"
 #include "RecordInput.h"
 #include "RecordJson.h"
+#include "ReportFile.h"
 #include "Script.h"
+#include "ToolProfile.h"
 #include "platform/afx/Desktop.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WinApp.h"
@@ -33,43 +35,11 @@ namespace {
 
 using ShowFolderPropFn = int (*)(FolderPropRecord*);
 
-std::string ReadAll(const std::string& file) {
-    if (file == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        return s.str();
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw BadInput("cannot read " + file);
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Writes the file whole or not at all.
-void WriteAtomically(const std::string& file, const std::string& text) {
-    const std::string temp = file + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::remove(temp.c_str());
-            throw std::runtime_error("cannot write " + file);
-        }
-    }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw std::runtime_error("cannot write " + file);
-    }
-}
-
 CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
     CStepAgent agent;
     const auto print = [](const std::string& text) { std::cout << text << std::flush; };
     if (!o.scriptFile.empty()) {
-        std::istringstream script(ReadAll(o.scriptFile));
+        std::istringstream script(ReadInputFile(o.scriptFile, "the script"));
         try {
             AddScriptSteps(ParseScript(script), agent, print, expectFailed);
         } catch (const std::invalid_argument& e) {
@@ -131,7 +101,7 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
 using StoreFn = std::function<nlohmann::ordered_json(int result, bool confirmed)>;
 
 // Runs one call of the library with the agent; the exit status of the tool.
-int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFailed,
+int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expectFailed,
                  const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record,
                  const StoreFn& store) {
     CHostWindow host;
@@ -162,41 +132,61 @@ int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFaile
     const nlohmann::ordered_json after = record();
     const nlohmann::ordered_json messages = MessagesJson(host);
     const nlohmann::ordered_json shown = ShownJson();
+    // The summary first: what the library did is told even when the report cannot be written.
+    PrintSummary(result, before, after, messages, shown);
+    std::cout << std::flush;
     const nlohmann::ordered_json conflicts = store(result, watch.Confirmed());
-    if (!o.jsonFile.empty()) {
+    if (report.IsWanted()) {
         nlohmann::ordered_json out;
         out["result"] = result;
         out["record"] = after;
         out["messages"] = messages;
         out["shown"] = shown;
         out["conflicts"] = conflicts;
-        WriteAtomically(o.jsonFile, out.dump(2) + "\n");
+        std::string error;
+        if (!report.Write(out.dump(2) + "\n", &error)) {
+            std::cerr << "qdprop: cannot write the JSON report " << report.Path() << ": " << error
+                      << "\n";
+            return kExitFailure;
+        }
     }
-    PrintSummary(result, before, after, messages, shown);
     return conflicts.empty() ? 0 : kExitConflict;
 }
 
-// The --record file's record object (see RecordOfInput); null without a file. Malformed JSON is
-// bad input.
-nlohmann::json ReadRecordFile(const std::string& file) {
+// Parses the --record file and hands its JSON to `apply`; its failures are bad input.
+template <typename Apply>
+void ApplyRecordText(const std::string& file, Apply apply) {
     if (file.empty()) {
-        return nullptr;
+        return;
     }
     try {
-        return RecordOfInput(nlohmann::json::parse(ReadAll(file)));
+        apply(nlohmann::json::parse(ReadInputFile(file, "the record")));
     } catch (const nlohmann::json::exception& e) {
+        throw BadInput(file + ": " + e.what());
+    } catch (const std::invalid_argument& e) {
         throw BadInput(file + ": " + e.what());
     }
 }
 
-// Applies the --record file's object through `apply`; its failures are bad input.
+// The --record file's record (see RecordOfInput); nothing without a file. Its failures are bad
+// input.
+std::optional<nlohmann::json> ReadRecordFile(const std::string& file) {
+    if (file.empty()) {
+        return std::nullopt;
+    }
+    std::optional<nlohmann::json> record;
+    ApplyRecordText(file, [&](const nlohmann::json& j) { record = RecordOfInput(j); });
+    return record;
+}
+
+// Applies the --record file's record through `apply`; its failures are bad input.
 template <typename Apply>
-void ApplyRecordFile(const std::string& file, const nlohmann::json& object, Apply apply) {
-    if (object.is_null()) {
+void ApplyRecordFile(const std::string& file, const std::optional<nlohmann::json>& object, Apply apply) {
+    if (!object) {
         return;
     }
     try {
-        apply(object);
+        apply(*object);
     } catch (const nlohmann::json::exception& e) {
         throw BadInput(file + ": " + e.what());
     } catch (const std::invalid_argument& e) {
@@ -226,18 +216,8 @@ Fn EntryPoint(LibraryModule& library, const char* name) {
 
 }  // namespace
 
-void OpenProfile(const std::string& folder) {
-    if (folder.empty()) {
-        HostProfile::Current();
-        return;
-    }
-    std::string error;
-    if (!HostProfile::Current().Open(folder, &error)) {
-        throw BadInput(error);
-    }
-}
-
 int RunFile(const RunOptions& o) {
+    const ReportFile report(o.jsonFile);
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
@@ -256,7 +236,7 @@ int RunFile(const RunOptions& o) {
     record.hDib = hostObjects.Bitmap();
     record.pImage = hostObjects.Image();
     // Every input is checked before the catalogue is opened (and made, on first use).
-    const nlohmann::json given = ReadRecordFile(o.recordFile);
+    const std::optional<nlohmann::json> given = ReadRecordFile(o.recordFile);
     FilePropRecord checked = record;
     ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyJson(j, checked); });
     const bool server = QDC_IsFileInServer(drivePath.c_str()) != 0;
@@ -267,7 +247,7 @@ int RunFile(const RunOptions& o) {
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     return RunAndReport(
-        o, agent, expectFailed,
+        report, agent, expectFailed,
         [&](CWnd* host) {
             const int result = show(host, &record, o.allowMemoEdit);
             hostObjects.Adopt(record.hDib);
@@ -283,6 +263,7 @@ int RunFile(const RunOptions& o) {
 }
 
 int RunFolder(const RunOptions& o) {
+    const ReportFile report(o.jsonFile);
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
@@ -291,7 +272,7 @@ int RunFolder(const RunOptions& o) {
     if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
         throw BadInput(error);
     }
-    const nlohmann::json given = ReadRecordFile(o.recordFile);
+    const std::optional<nlohmann::json> given = ReadRecordFile(o.recordFile);
     FolderPropRecord checked = record;
     ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyFolderJson(j, checked); });
     CatalogueSession catalogue(record.strPath.Str(), RecordKind::Folder, false);
@@ -301,7 +282,7 @@ int RunFolder(const RunOptions& o) {
     LibraryModule library;
     const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
     return RunAndReport(
-        o, agent, expectFailed, [&](CWnd*) { return show(&record); },
+        report, agent, expectFailed, [&](CWnd*) { return show(&record); },
         [&] { return FolderToJson(record); },
         // The folder dialog answers 1 whatever closed it: OK is told by how its window ended.
         [&](int, bool confirmed) {
@@ -316,11 +297,11 @@ int RunExif(const std::string& folder, const std::string& path) {
     OpenProfile(folder);
     const std::wstring drivePath = DrivePathOf(path);
     const DWORD attributes = GetFileAttributesW(drivePath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        throw BadInput("no such file: " + win32::Narrow(drivePath));
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         throw BadInput("a folder, not a picture: " + win32::Narrow(drivePath));
+    }
+    if (const std::string problem = UnreadableFile(drivePath); !problem.empty()) {
+        throw BadInput(problem);
     }
     CExif exif;
     ExifInfoRecord record;

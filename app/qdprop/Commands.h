@@ -27,8 +27,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Opens the profile folder (the user's own when empty); BadInput when it cannot be used.
-void OpenProfile(const std::string& folder);
 // The property sheet of one document.
 int RunFile(const RunOptions& options);
 // The property dialog of one folder.

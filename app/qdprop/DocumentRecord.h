@@ -12,5 +12,11 @@
 // path as its Z: path (made absolute first).
 std::wstring DrivePathOf(const std::string& argument);
 
-// Fills the record for the document; false with a reason when the file does not exist.
+// Why the tool cannot read the file at a drive path: a path longer than the host's buffers
+// hold, no such file, or a file that is not a regular one (a FIFO, a device, a folder), which
+// neither the tool nor the imaging library may open. Empty when it can.
+std::string UnreadableFile(const std::wstring& drivePath);
+
+// Fills the record for the document; false with a reason when the file does not exist, is too
+// long a path or is not a regular file.
 bool FillDocumentRecord(const std::wstring& drivePath, FilePropRecord& record, std::string* error);

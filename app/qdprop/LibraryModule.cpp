@@ -1,11 +1,6 @@
 #include "LibraryModule.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
-
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 LibraryModule::~LibraryModule() {
     if (m_handle != nullptr) {
@@ -14,27 +9,18 @@ LibraryModule::~LibraryModule() {
 }
 
 bool LibraryModule::Load(std::string* error) {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path candidates[] = {
-        exe.parent_path() / "../lib/qdprop/libqdprop.so",
-        exe.parent_path() / "../lib64/qdprop/libqdprop.so",
-        fs::path(QDPROP_BUILD_LIBDIR) / "libqdprop.so",
-    };
-    std::string reasons;
-    for (const fs::path& c : candidates) {
-        if (!fs::exists(c, ec)) {
-            continue;
-        }
-        m_handle = dlopen(c.lexically_normal().c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (m_handle != nullptr) {
-            return true;
-        }
-        reasons += dlerror();
-        reasons += "; ";
+    const std::string folder = Folder();
+    if (folder.empty()) {
+        *error = "cannot load " + m_fileName + ": the tool's own folder is unknown";
+        return false;
     }
-    *error = "cannot load libqdprop.so: " + (reasons.empty() ? "not found" : reasons);
-    return false;
+    const std::string path = folder + "/" + m_fileName;
+    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (m_handle == nullptr) {
+        *error = "cannot load " + m_fileName + ": " + std::string(dlerror());
+        return false;
+    }
+    return true;
 }
 
 void* LibraryModule::Symbol(const char* name) const {

@@ -1,8 +1,9 @@
-// The property library, loaded at run time as the host loads it: from the installed library
-// folder beside the tool, or from the build tree.
+// The property library, loaded at run time as the host loads it, from one folder only: the
+// installed library folder relative to the tool, or in the build tree the build's own.
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "qdprop/host/FilePropRecord.h"
 #include "platform/afx/Wnd.h"
@@ -11,16 +12,22 @@ using ShowFilePropFn = int (*)(CWnd*, FilePropRecord*, int);
 
 class LibraryModule {
 public:
-    LibraryModule() = default;
+    // fileName: the library's file in Folder().
+    explicit LibraryModule(std::string fileName = "libqdprop.so") : m_fileName(std::move(fileName)) {}
     ~LibraryModule();
     LibraryModule(const LibraryModule&) = delete;
     LibraryModule& operator=(const LibraryModule&) = delete;
 
-    // Loads the library; false with the loader's reason.
+    // The folder the tool's libraries are loaded from; empty when it cannot be told. Defined
+    // by each executable of the tool (LibraryFolder.cpp).
+    static std::string Folder();
+
+    // Loads the library from Folder(); false with the loader's reason.
     bool Load(std::string* error);
     // The exported function, or null.
     void* Symbol(const char* name) const;
 
 private:
+    std::string m_fileName;
     void* m_handle = nullptr;
 };

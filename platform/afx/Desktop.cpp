@@ -68,7 +68,8 @@ int CDesktop::MessageBox(LPCWSTR text, LPCWSTR caption, UINT style) {
     HWND box = CreateWindowRecord(WindowClass::MessageBox, nullptr, 0,
                                   caption != nullptr ? caption : L"", WS_VISIBLE,
                                   {200, 200, 200 + width, 200 + 96});
-    CreateWindowRecord(WindowClass::Static, box, 0xFFFF, body, WS_CHILD | WS_VISIBLE,
+    CreateWindowRecord(WindowClass::Static, box, 0xFFFF, body,
+                       WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
                        {12, 12, 12 + textWidth, 12 + 36});
     int x = (width - static_cast<int>(buttons.size()) * 81 + 6) / 2;
     for (size_t i = 0; i < buttons.size(); ++i) {

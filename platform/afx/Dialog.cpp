@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "ModuleState.h"
+#include "Navigation.h"
 
 namespace {
 
@@ -34,16 +35,6 @@ KindSpec SpecOf(ControlKind kind) {
             return {WindowClass::DateTimePicker, 0};
     }
     return {WindowClass::Static, 0};
-}
-
-HWND FirstTabStop(HWND dialog) {
-    for (HWND child : dialog->children) {
-        if ((child->style & WS_TABSTOP) != 0 && (child->style & WS_VISIBLE) != 0 &&
-            (child->style & WS_DISABLED) == 0) {
-            return child;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace

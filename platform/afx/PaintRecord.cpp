@@ -80,6 +80,7 @@ void CPaintRecord::OnWindowChanged(HWND hwnd, WindowChange change) {
         case WindowChange::Created:
         case WindowChange::Text:
         case WindowChange::Invalidated:
+        case WindowChange::Focus:  // an owner-drawn button draws its focus
             MarkWaiting(hwnd, false);
             return;
         case WindowChange::State:

@@ -4,6 +4,7 @@
 
 #include "Desktop.h"
 #include "ModuleState.h"
+#include "Navigation.h"
 
 namespace {
 
@@ -90,6 +91,14 @@ INT_PTR CPropertySheet::DoModal() {
     Attach(sheet);
     m_nActive = -1;
     SendMessage(WM_INITDIALOG, 0, 0);
+    if (!IsWindow(sheet->focus)) {
+        // Unless a page chose the focus: the start page's first tab stop, else the tabs.
+        HWND first = nullptr;
+        if (CPropertyPage* page = GetActivePage(); page != nullptr) {
+            first = FirstTabStop(page->m_hWnd);
+        }
+        ::SetFocus(first != nullptr ? first : NextTabStop(sheet, nullptr, false));
+    }
     const INT_PTR result = CDesktop::Instance().RunModal(sheet);
     ::DestroyWindow(sheet);
     m_nActive = -1;
@@ -116,10 +125,12 @@ BOOL CPropertySheet::SetActivePage(int index) {
     if (index == m_nActive) {
         return TRUE;
     }
+    bool focusLeaves = false;  // the focus goes to the tabs rather than stay on a hidden page
     if (CPropertyPage* current = GetActivePage(); current != nullptr && current->m_hWnd) {
         if (!current->OnKillActive()) {
             return FALSE;
         }
+        focusLeaves = IsWindow(m_hWnd->focus) && m_hWnd->focus->parent == current->m_hWnd;
         current->ShowWindow(SW_HIDE);
     }
     m_nActive = index;
@@ -130,6 +141,9 @@ BOOL CPropertySheet::SetActivePage(int index) {
     next->OnSetActive();
     if (HWND tab = ::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL); tab != nullptr) {
         tab->curSel = index;
+        if (focusLeaves) {
+            ::SetFocus(tab);
+        }
     }
     return TRUE;
 }

@@ -74,6 +74,9 @@ void DumpControl(std::string& out, HWND control, bool all) {
         }
         out += "] sel=" + std::to_string(control->curSel);
     }
+    if (TopLevelOf(control)->focus == control) {
+        out += " focus";
+    }
     out += "\n";
     if (visible) {
         DumpDrawn(out, control);
@@ -129,6 +132,9 @@ std::string DumpWindow(HWND window, bool all) {
             if (tab != nullptr) {
                 for (const std::wstring& t : tab->items) {
                     out += " " + JsonQuote(t);
+                }
+                if (window->focus == tab) {
+                    out += " focus";
                 }
             }
             out += "\n";

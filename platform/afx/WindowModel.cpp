@@ -125,6 +125,55 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// The selection and caret of an edit: EM_SETSEL clamps to the text (-1 as the start keeps the
+// caret and drops the selection, -1 as the end means the end of the text), EM_REPLACESEL types
+// over the selection and puts the caret after what it typed.
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int length = static_cast<int>(hwnd->text.size());
+    switch (message) {
+        case EM_SETREADONLY:
+            hwnd->style = wParam != 0 ? hwnd->style | ES_READONLY : hwnd->style & ~ES_READONLY;
+            Changed(hwnd, WindowChange::State);
+            return TRUE;
+        case EM_GETSEL:
+            if (wParam != 0) {
+                *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(hwnd->selStart);
+            }
+            if (lParam != 0) {
+                *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(hwnd->selEnd);
+            }
+            return MAKELPARAM(static_cast<WORD>(std::min(hwnd->selStart, 0xFFFF)),
+                              static_cast<WORD>(std::min(hwnd->selEnd, 0xFFFF)));
+        case EM_SETSEL: {
+            const auto clamp = [length](intptr_t v) {
+                return v < 0 || v > length ? length : static_cast<int>(v);
+            };
+            const auto start = static_cast<intptr_t>(wParam);
+            const auto end = static_cast<intptr_t>(lParam);
+            if (start == -1) {
+                hwnd->selStart = hwnd->selEnd;
+            } else {
+                hwnd->selStart = std::min(clamp(start), clamp(end));
+                hwnd->selEnd = std::max(clamp(start), clamp(end));
+            }
+            Changed(hwnd, WindowChange::State);
+            return 0;
+        }
+        case EM_REPLACESEL: {
+            const std::wstring typed = lParam != 0 ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+            const int start = std::min(hwnd->selStart, length);
+            const int end = std::min(hwnd->selEnd, length);
+            hwnd->text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), typed);
+            hwnd->selStart = hwnd->selEnd = start + static_cast<int>(typed.size());
+            Changed(hwnd, WindowChange::Text);
+            Notify(hwnd, EN_CHANGE);
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
 LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const int index = static_cast<int>(wParam);
     const bool valid = index >= 0 && index < static_cast<int>(hwnd->items.size());
@@ -265,6 +314,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT:
             hwnd->text = lParam != 0 ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+            hwnd->selStart = hwnd->selEnd = 0;  // a new text puts the caret at its start
             Changed(hwnd, WindowChange::Text);
             if (hwnd->cls == WindowClass::Edit) {
                 Notify(hwnd, EN_CHANGE);
@@ -306,12 +356,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     return 0;
             }
         case WindowClass::Edit:
-            if (message == EM_SETREADONLY) {
-                hwnd->style = wParam != 0 ? hwnd->style | ES_READONLY : hwnd->style & ~ES_READONLY;
-                Changed(hwnd, WindowChange::State);
-                return TRUE;
-            }
-            return 0;
+            return EditProc(hwnd, message, wParam, lParam);
         case WindowClass::ListBox:
         case WindowClass::ComboBox:
             return ListProc(hwnd, message, wParam, lParam);
@@ -507,7 +552,7 @@ HWND SetFocus(HWND hwnd) {
     if (IsWindow(hwnd)) {
         g_focus = hwnd;
         TopLevelOf(hwnd)->focus = hwnd;
-        Changed(hwnd, WindowChange::State);
+        Changed(hwnd, WindowChange::Focus);
     }
     return previous;
 }

@@ -48,11 +48,14 @@ struct HWND__ {
     SYSTEMTIME time;
     std::wstring templateName;  // the template a dialog was made from, for dumps
     HWND focus = nullptr;       // the focused control, kept by the top-level window
+    int selStart = 0;           // an edit's selection; the caret is at selEnd
+    int selEnd = 0;
     bool modalEnded = false;
     INT_PTR modalResult = 0;
 };
 
-enum class WindowChange { Created, Destroyed, Text, State, Rect, Items, Invalidated };
+// Focus: heard on the newly focused control. An edit's selection moving is a State change.
+enum class WindowChange { Created, Destroyed, Text, State, Rect, Items, Invalidated, Focus };
 
 class WindowObserver {
 public:

@@ -1,7 +1,8 @@
 // The actions a person has on the window on top: click, type, select, show a sheet page, press
-// Enter, answer a message box. The same entry points serve a test's agent, the host tool's
+// a key, answer a message box. The same entry points serve a test's agent, the host tool's
 // script and a real-window view. An action a person could not take (no such control, a hidden
-// or disabled one, an item that is not there) throws OperatorError and changes nothing.
+// or disabled one, an item that is not there) throws OperatorError and changes nothing. A key
+// can always be pressed: where it means nothing (Space on a label) nothing happens.
 #pragma once
 
 #include <stdexcept>
@@ -10,13 +11,29 @@
 #include "WindowModel.h"
 
 // Sent by Choose to the chooser on top (a file dialog, a folder or mail-folder chooser), with
-// lParam the chosen path (LPCWSTR) or 0 for cancel; a chooser answers TRUE when it took it.
+// lParam the chosen path (LPCWSTR) or 0 for cancel; a chooser answers TRUE when it took it,
+// kChooseNotListed when it offers nothing of that name.
 constexpr UINT WM_AGENT_CHOOSE = WM_USER + 0x7A00;
+constexpr LRESULT kChooseNotListed = 2;
 
 class OperatorError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The keys of a dialog, each as the system's dialogs take it:
+//   Enter     the focused push button, else the default button; in a multi-line edit whose
+//             style has ES_WANTRETURN a line break ("\r\n") at the caret
+//   CtrlEnter a line break in any multi-line edit; elsewhere as Enter
+//   Tab, ShiftTab  the next (previous) tab stop, wrapping round; an edit reached so has its
+//             whole text selected
+//   Escape    Cancel (IDCANCEL; a message box with only OK answers OK)
+//   Space     a click on the focused button or check box; a space typed in an edit
+//   Up, Down, Home, End  the previous, next, first, last item of a list or combo box (as a
+//             person's selection: the parent hears LBN_SELCHANGE / CBN_SELCHANGE); in an edit
+//             Home and End move the caret to the start and end of its line, Up and Down in a
+//             multi-line edit to the line above and below
+enum class Key { Enter, CtrlEnter, Tab, ShiftTab, Escape, Space, Up, Down, Home, End };
 
 class WindowOperator {
 public:
@@ -31,7 +48,22 @@ public:
     void Type(int id, const std::wstring& text);
     void Select(int id, int index);
     void ShowPage(int index);
-    void PressEnter();
+    void PressEnter() { PressKey(Key::Enter); }
+    // A key on the focused control of the window.
+    void PressKey(Key key);
+    // Alt+letter: the shown, enabled label or button whose caption underlines the letter (the
+    // first after the focus, wrapping round). A label focuses the tab stop after it; a button
+    // is clicked, or only focused when another caption underlines the same letter.
+    void PressMnemonic(wchar_t letter);
+    // Types at the caret of an edit as a person does (over its selection; EN_CHANGE), focusing
+    // it first; a single-line edit takes the text up to its first line break.
+    void Insert(int id, const std::wstring& text);
+    // A person clicks into a control: it takes the focus, nothing else happens.
+    void SetFocus(int id);
+    // The selection of an edit, as EM_SETSEL (end -1: to the end of the text).
+    void SetSelection(int id, int start, int end);
+    // The focused control of the window, or null.
+    HWND Focused() const;
     // Answers the message box on top with "ok", "cancel", "yes" or "no".
     void Answer(const std::string& button);
     // Chooses a path in the chooser on top, or cancels it for "cancel".
@@ -46,5 +78,9 @@ public:
 
 private:
     HWND Usable(int id) const;  // visible and enabled, or throws
+    HWND TypableEdit(int id) const;  // a usable edit that is not read-only, or throws
+    void PressDefault(HWND focus);
+    void PressEscape();
+    void MoveInList(HWND control, Key key);
     HWND m_top;
 };

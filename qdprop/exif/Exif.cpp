@@ -303,11 +303,18 @@ BOOL CExif::FindExifIfd(ByteSource& file, BOOL bIntelOrder, LONG nTiffBase) {
 }
 
 BOOL CExif::ReadExifInfo(LPCWSTR path, ExifInfoRecord* record) {
-    if (!record || !IsExifFile(path)) {
+    if (!record) {
         return FALSE;
     }
+    // The check and the read in one opening of the file: the same reads as a check that
+    // closes the file and a read that opens it again, without the second open.
+    m_nExifIfdPos = -1;
     ByteSource& file = *m_pSource;
     if (!file.Open(path)) {
+        return FALSE;
+    }
+    if (!CheckOpenFile(file)) {
+        file.Close();
         return FALSE;
     }
     *record = ExifInfoRecord{};

@@ -102,15 +102,21 @@ TEST_F(FolderToolTest, BadInputWritesNothing) {
     }
 }
 
-// A copy of the tool and the library in a folder of their own, without the classification
-// library, and a classification library planted in the current folder and beside the inbox:
-// neither may be loaded, so classification finds no template although the profile has one.
+// A copy of the installed tool and the libraries in a folder of their own, without the
+// classification library, and a classification library planted in the current folder and
+// beside the inbox: neither may be loaded, so classification finds no template although the
+// profile has one.
 TEST_F(FolderToolTest, ClassificationLibraryOnlyFromTheLibrarysOwnFolder) {
     const fs::path install = m_dir.Path("install");
     fs::create_directories(install / "bin");
     fs::create_directories(install / "lib/qdprop");
-    fs::copy_file(m_tool, install / "bin/qdprop");
-    fs::copy_file(BinaryDir() + "/lib/libqdprop.so", install / "lib/qdprop/libqdprop.so");
+    fs::copy_file(BinaryDir() + "/app/qdprop/installed/qdprop", install / "bin/qdprop");
+    for (const auto& entry : fs::directory_iterator(BinaryDir() + "/lib")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".so" && name != "libclasstpl.so") {
+            fs::copy_file(entry.path(), install / "lib/qdprop" / name);
+        }
+    }
     const std::string planted = BinaryDir() + "/lib/libclasstpl.so";
     fs::copy_file(planted, m_dir.Path("libclasstpl.so"));
     fs::copy_file(planted, m_dir.Path("profile/drive_c/Docs/Inbox/libclasstpl.so"));

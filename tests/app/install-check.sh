@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and runs the installed tool with a fresh home:
-# it must find its libraries and its default profile where cmake --install put them.
+# it must find its libraries and its default profile where cmake --install put them, search
+# no folder but the installed library folder, and know nothing of the build tree.
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix/usr" >/dev/null
-out=$(cd "$prefix" && HOME="$prefix/home" QDPROP_PROFILE= "$prefix/usr/bin/qdprop" \
-  file 'C:\Docs\sample.jpg' --script - <<'SCRIPT'
+tool=$prefix/usr/bin/qdprop
+fail() { echo "$*"; exit 1; }
+
+# The run path, exactly: the tool's names the library folder, each library's its own folder.
+runpath() { readelf -d "$1" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\1 \2/p'; }
+[ "$(runpath "$tool")" = "RUNPATH \$ORIGIN/../$libdir/qdprop" ] ||
+  fail "tool run path: $(runpath "$tool")"
+while IFS= read -r -d '' lib; do
+  [ "$(runpath "$lib")" = "RUNPATH \$ORIGIN" ] || fail "$lib run path: $(runpath "$lib")"
+done < <(find "$prefix/usr" -name '*.so*' -type f -print0)
+# No installed program or library holds a path of the build tree (debug information aside).
+while IFS= read -r -d '' file; do
+  if readelf -p .rodata "$file" 2>/dev/null | grep -qF "$build"; then
+    fail "$file names the build tree"
+  fi
+done < <(find "$prefix/usr" -type f \( -name '*.so*' -o -path '*/bin/*' \) -print0)
+
+out=$(cd "$prefix" && HOME="$prefix/home" QDPROP_PROFILE= LD_DEBUG=files LD_DEBUG_OUTPUT="$prefix/ld" \
+  "$tool" file 'C:\Docs\sample.jpg' --script - <<'SCRIPT'
 page 2
 expect 1052 DSC00001.WAV
 click 1
 SCRIPT
 )
-grep -q '^result 1$' <<<"$out" || { echo "installed tool did not run: $out"; exit 1; }
-[ -f "$prefix/home/.config/qdprop/profile/host.ini" ] || { echo "no per-user profile made"; exit 1; }
+grep -q '^result 1$' <<<"$out" || fail "installed tool did not run: $out"
+[ -f "$prefix/home/.config/qdprop/profile/host.ini" ] || fail "no per-user profile made"
+loaded=$(cat "$prefix"/ld.* | sed -n 's/.*file=\([^ ]*libqdprop\.so\) .*/\1/p' | sort -u)
+[ "$loaded" = "$prefix/usr/$libdir/qdprop/libqdprop.so" ] || fail "libqdprop.so loaded from: $loaded"
 echo "installed tool runs from $prefix/usr"
