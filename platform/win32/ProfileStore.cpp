@@ -323,20 +323,26 @@ ProfileStore& ProfileStore::Instance() {
     return store;
 }
 
-std::shared_ptr<const ProfileFile> ProfileStore::Load(const std::string& path) {
-    static const auto empty = std::make_shared<const ProfileFile>();
+std::shared_ptr<const ProfileFile> ProfileStore::Cached(const std::string& path) {
     std::lock_guard lock(m_mutex);
-    auto cached = m_entries.find(path);
+    const auto cached = m_entries.find(path);
     struct stat status = {};
     if (cached != m_entries.end() && stat(path.c_str(), &status) == 0 &&
         cached->second.stamp == StampOf(status)) {
         return cached->second.file;
     }
+    return nullptr;
+}
+
+std::shared_ptr<const ProfileFile> ProfileStore::Load(const std::string& path) {
+    static const auto empty = std::make_shared<const ProfileFile>();
+    if (auto file = Cached(path)) {
+        return file;
+    }
+    std::lock_guard lock(m_mutex);
     FileRead read = ReadFile(path);
     if (read.status != ReadStatus::Ok) {
-        if (cached != m_entries.end()) {
-            m_entries.erase(cached);
-        }
+        m_entries.erase(path);
         return empty;
     }
     auto file = std::make_shared<const ProfileFile>(ProfileFile::Parse(read.bytes));
