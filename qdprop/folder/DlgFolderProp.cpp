@@ -18,20 +18,7 @@
 
 namespace {
 
-constexpr int IDC_DATE = 1001;
-constexpr int IDC_TITLE = 1002;
-constexpr int IDC_AUTHOR = 1003;
-constexpr int IDC_KEYWORDS = 1004;
-constexpr int IDC_MEMO = 1005;
-constexpr int IDC_TITLE_LABEL = 1006;
-constexpr int IDC_KEYWORDS_LABEL = 1007;
-constexpr int IDC_AUTHOR_LABEL = 1008;
-constexpr int IDC_DATE_LABEL = 1009;
-constexpr int IDC_MEMO_LABEL = 1010;
-constexpr int IDC_KEYWORDS_GLOSSARY = 1011;
-constexpr int IDC_AUTHOR_GLOSSARY = 1012;
-constexpr int IDC_SET_AS_INBOX = 1054;
-constexpr int IDC_INBOX_SETTINGS = 1055;
+using namespace qdprop::ids::folder;
 
 constexpr const wchar_t* kQDProp = L"QDProp";
 constexpr const wchar_t* kBriskoqd = L"Briskoqd";

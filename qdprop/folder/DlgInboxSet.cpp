@@ -18,14 +18,7 @@
 
 namespace {
 
-constexpr int IDC_ATTACH_MAIL = 1056;
-constexpr int IDC_MAIL_FOLDER = 1057;
-constexpr int IDC_ATTACH_FOLDER = 1058;
-constexpr int IDC_LOCAL_FOLDER = 1059;
-constexpr int IDC_BROWSE_MAIL = 1060;
-constexpr int IDC_BROWSE_LOCAL = 1061;
-constexpr int IDC_BRING = 1062;
-constexpr int IDC_DO_DISPATCH = 1065;
+using namespace qdprop::ids::inbox;
 
 constexpr const wchar_t* kQDProp = L"QDProp";
 constexpr const wchar_t* kBriskoqd = L"Briskoqd";
