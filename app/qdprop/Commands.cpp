@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "DefaultRun.h"
 #include "DocumentRecord.h"
 #include "FolderRecord.h"
 #include "HostWindow.h"
@@ -44,18 +45,7 @@ CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
         }
         return agent;
     }
-    agent.Then([print](WindowOperator& op) {
-        HWND tab = GetDlgItem(op.Window(), 12320);
-        const int pages = tab != nullptr ? static_cast<int>(tab->items.size()) : 0;
-        if (pages == 0) {
-            print(DumpWindow(op.Window(), false));
-        }
-        for (int i = 0; i < pages; ++i) {
-            op.ShowPage(i);
-            print(DumpWindow(op.Window(), false));
-        }
-        op.Click(IDCANCEL);
-    });
+    agent.Otherwise(DefaultRunStep(print));
     return agent;
 }
 
