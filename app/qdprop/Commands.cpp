@@ -14,6 +14,7 @@
 #include "HostWindow.h"
 #include "InputFile.h"
 #include "LibraryModule.h"
+#include "MemoFiles.h"
 #include "PictureFacts.h"
 #include "RecordInput.h"
 #include "RecordJson.h"
@@ -71,7 +72,7 @@ nlohmann::ordered_json MessagesJson(const CHostWindow& host) {
 
 void PrintSummary(int result, const nlohmann::ordered_json& before,
                   const nlohmann::ordered_json& after, const nlohmann::ordered_json& messages,
-                  const nlohmann::ordered_json& shown) {
+                  const nlohmann::ordered_json& shown, const nlohmann::ordered_json& memo) {
     std::cout << "result " << result << "\n";
     for (const auto& [name, value] : after.items()) {
         if (before[name] != value) {
@@ -85,6 +86,13 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
     for (const auto& s : shown) {
         std::cout << "shown " << s["text"].dump() << " style=" << s["style"] << "\n";
     }
+    for (const auto& m : memo) {
+        std::cout << "memo " << m["action"].get<std::string>() << " " << m["path"].dump();
+        if (m.contains("from")) {
+            std::cout << " from " << m["from"].dump();
+        }
+        std::cout << "\n";
+    }
 }
 
 // Stores what a confirmed call changed (given the library's result and whether the outermost
@@ -92,9 +100,10 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
 using StoreFn = std::function<nlohmann::ordered_json(int result, bool confirmed)>;
 
 // Runs one call of the library with the agent; the exit status of the tool.
+// memo: what became of the document's voice memo, or null for a folder.
 int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expectFailed,
                  const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record,
-                 const StoreFn& store) {
+                 const StoreFn& store, const MemoFiles* memo = nullptr) {
     CHostWindow host;
     AfxGetThread()->m_pMainWnd = &host;
     CDesktop::Instance().Reset();
@@ -124,7 +133,9 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expect
     const nlohmann::ordered_json messages = MessagesJson(host);
     const nlohmann::ordered_json shown = ShownJson();
     // The summary first: what the library did is told even when the report cannot be written.
-    PrintSummary(result, before, after, messages, shown);
+    const nlohmann::ordered_json memoChanges =
+        memo != nullptr ? memo->Changes() : nlohmann::ordered_json::array();
+    PrintSummary(result, before, after, messages, shown, memoChanges);
     std::cout << std::flush;
     const nlohmann::ordered_json conflicts = store(result, watch.Confirmed());
     if (report.IsWanted()) {
@@ -134,6 +145,9 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expect
         out["messages"] = messages;
         out["shown"] = shown;
         out["conflicts"] = conflicts;
+        if (memo != nullptr) {
+            out["memo"] = memoChanges;
+        }
         std::string error;
         if (!report.Write(out.dump(2) + "\n", &error)) {
             std::cerr << "qdprop: cannot write the JSON report " << report.Path() << ": " << error
@@ -245,6 +259,7 @@ int RunFile(const RunOptions& o) {
     ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyJson(j, record); });
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
+    const MemoFiles memo(record.strFolder.Str(), record.strName.Str());
     return RunAndReport(
         report, agent, expectFailed,
         [&](CWnd* host) {
@@ -258,7 +273,8 @@ int RunFile(const RunOptions& o) {
                 return nlohmann::ordered_json::array();
             }
             return catalogue.Store(ToJson(record), server ? std::wstring() : MemoFileOf(drivePath));
-        });
+        },
+        &memo);
 }
 
 int RunFolder(const RunOptions& o) {
