@@ -1,8 +1,11 @@
-// Reading the report's tags from a camera-like picture (about 30 Exif entries, an
-// Interoperability IFD, a 20 KB thumbnail in IFD1; as JPEG and as TIFF), warm in the page cache:
-//   ours:    CExif::IsExifFile + CExif::ReadExifInfo, as the sheet and the page call them
-//   floor:   open, pread exactly the bytes the values need, close
-//   libexif: the same tags from the same JPEG (when built with QDPROP_HAVE_LIBEXIF)
+// Reading the report's tags from a camera-like picture made with the project's Exif fixture
+// builder (about 30 Exif entries, an Interoperability IFD, a 20 KB thumbnail in IFD1; as JPEG
+// and as TIFF; no real camera files are at hand), warm in the page cache:
+//   ours:    CExif::IsExifFile + CExif::ReadExifInfo, as the sheet and the page call them, on a
+//            file not seen before (the kept first block forgotten before each check)
+//   floor:   the least any reader can do: open, one pread of 4 KiB at the start, close
+//   libexif: the same tags from the same JPEG, with its default options and with every
+//            option off (when built with QDPROP_HAVE_LIBEXIF)
 // Prints ours / floor and libexif / ours at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,10 +19,12 @@
 #include "qdprop/exif/Exif.h"
 #include "qdprop/exif/ExifReport.h"
 #include "qdprop/exif/ExifTags.h"
+#include "qdprop/exif/FileByteSource.h"
 #include "support/ExifFixture.h"
 
 #if QDPROP_HAVE_LIBEXIF
 #include <libexif/exif-data.h>
+#include <libexif/exif-loader.h>
 #endif
 
 namespace {
@@ -29,8 +34,6 @@ using namespace exiftest;
 struct Picture {
     std::string linuxPath;
     std::wstring path;
-    // Absolute positions and sizes of the values the report needs, in file order.
-    std::vector<std::pair<off_t, size_t>> values;
 };
 
 struct Pictures {
@@ -45,20 +48,8 @@ struct Pictures {
     }
 
     void Make(Picture& picture, const std::string& name, const ExifFixture& f, bool bJpeg) {
-        TiffLayout layout;
-        const Bytes bytes = bJpeg ? f.Jpeg({}, &layout) : f.Tiff(&layout);
-        const off_t base = bJpeg ? static_cast<off_t>(ExifFixture::TiffBase({})) : 0;
-        picture.path = dir.Write(name, bytes);
+        picture.path = dir.Write(name, bJpeg ? f.Jpeg({}) : f.Tiff());
         picture.linuxPath = (dir.Path() / name).string();
-        for (const TiffLayout::Value& v : layout.exifValues) {
-            for (const WORD* tag = ExifReportTags; *tag != 0; ++tag) {
-                if (*tag == v.tag) {
-                    picture.values.emplace_back(base + v.offset, v.size);
-                }
-            }
-        }
-        // The Interoperability index, for R98.
-        picture.values.emplace_back(base + layout.interopIfd + 2 + 8, 4);
     }
 };
 
@@ -69,6 +60,7 @@ Pictures& Files() {
 
 void Ours(benchmark::State& state, const Picture& picture) {
     for (auto _ : state) {
+        FileByteSource::ForgetRecentBlock();
         CExif sheetCheck;
         BOOL bIsExif = sheetCheck.IsExifFile(picture.path.c_str());
         CExif page;
@@ -84,12 +76,10 @@ void Ours(benchmark::State& state, const Picture& picture) {
 }
 
 void Floor(benchmark::State& state, const Picture& picture) {
-    char buffer[64];
+    char buffer[FileByteSource::kBlockSize];
     for (auto _ : state) {
         const int fd = ::open(picture.linuxPath.c_str(), O_RDONLY | O_CLOEXEC);
-        for (const auto& [at, size] : picture.values) {
-            benchmark::DoNotOptimize(::pread(fd, buffer, std::min(size, sizeof buffer), at));
-        }
+        benchmark::DoNotOptimize(::pread(fd, buffer, sizeof buffer, 0));
         ::close(fd);
         benchmark::ClobberMemory();
     }
@@ -113,6 +103,39 @@ BENCHMARK(BM_Floor_Jpeg);
 BENCHMARK(BM_Floor_Tiff);
 
 #if QDPROP_HAVE_LIBEXIF
+// The report's tags out of libexif's tree, so that no reader is spared the decoding.
+uint64_t SumOfTags(ExifData* data) {
+    const ExifByteOrder order = exif_data_get_byte_order(data);
+    uint64_t sum = 0;
+    for (const WORD* tag = ExifReportTags; *tag != 0; ++tag) {
+        ExifEntry* entry =
+            exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], static_cast<ExifTag>(*tag));
+        if (!entry || !entry->data) {
+            continue;
+        }
+        switch (entry->format) {
+            case EXIF_FORMAT_SHORT:
+                sum += exif_get_short(entry->data, order);
+                break;
+            case EXIF_FORMAT_LONG:
+                sum += exif_get_long(entry->data, order);
+                break;
+            case EXIF_FORMAT_RATIONAL:
+                sum += exif_get_rational(entry->data, order).denominator;
+                break;
+            case EXIF_FORMAT_SRATIONAL:
+                sum += exif_get_srational(entry->data, order).denominator;
+                break;
+            default:
+                sum += entry->size ? entry->data[0] : 0;
+                break;
+        }
+    }
+    ExifEntry* index = exif_content_get_entry(data->ifd[EXIF_IFD_INTEROPERABILITY],
+                                              EXIF_TAG_INTEROPERABILITY_INDEX);
+    return sum + (index && index->data ? index->data[0] : 0);
+}
+
 void BM_LibExif_Jpeg(benchmark::State& state) {
     const Picture& picture = Files().jpeg;
     for (auto _ : state) {
@@ -121,40 +144,32 @@ void BM_LibExif_Jpeg(benchmark::State& state) {
             state.SkipWithError("not read");
             break;
         }
-        const ExifByteOrder order = exif_data_get_byte_order(data);
-        uint64_t sum = 0;
-        for (const WORD* tag = ExifReportTags; *tag != 0; ++tag) {
-            ExifEntry* entry =
-                exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], static_cast<ExifTag>(*tag));
-            if (!entry || !entry->data) {
-                continue;
-            }
-            switch (entry->format) {
-                case EXIF_FORMAT_SHORT:
-                    sum += exif_get_short(entry->data, order);
-                    break;
-                case EXIF_FORMAT_LONG:
-                    sum += exif_get_long(entry->data, order);
-                    break;
-                case EXIF_FORMAT_RATIONAL:
-                    sum += exif_get_rational(entry->data, order).denominator;
-                    break;
-                case EXIF_FORMAT_SRATIONAL:
-                    sum += exif_get_srational(entry->data, order).denominator;
-                    break;
-                default:
-                    sum += entry->size ? entry->data[0] : 0;
-                    break;
-            }
-        }
-        ExifEntry* index = exif_content_get_entry(data->ifd[EXIF_IFD_INTEROPERABILITY],
-                                                  EXIF_TAG_INTEROPERABILITY_INDEX);
-        sum += index && index->data ? index->data[0] : 0;
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(SumOfTags(data));
         exif_data_unref(data);
     }
 }
 BENCHMARK(BM_LibExif_Jpeg);
+
+// Without checking tags against the standard, fixing them or interpreting the maker note.
+void BM_LibExifOptionsOff_Jpeg(benchmark::State& state) {
+    const Picture& picture = Files().jpeg;
+    for (auto _ : state) {
+        ExifLoader* loader = exif_loader_new();
+        exif_loader_write_file(loader, picture.linuxPath.c_str());
+        const unsigned char* buffer = nullptr;
+        unsigned int size = 0;
+        exif_loader_get_buf(loader, &buffer, &size);
+        ExifData* data = exif_data_new();
+        exif_data_unset_option(data, EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
+        exif_data_unset_option(data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+        exif_data_set_option(data, EXIF_DATA_OPTION_DONT_CHANGE_MAKER_NOTE);
+        exif_data_load_data(data, buffer, size);
+        benchmark::DoNotOptimize(SumOfTags(data));
+        exif_data_unref(data);
+        exif_loader_unref(loader);
+    }
+}
+BENCHMARK(BM_LibExifOptionsOff_Jpeg);
 #endif
 
 // Keeps each benchmark's time per iteration, for the ratios.
@@ -187,9 +202,11 @@ int main(int argc, char** argv) {
     Files();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("ours / floor, JPEG (target <= 2)", "BM_Ours_Jpeg", "BM_Floor_Jpeg");
-    reporter.PrintRatio("ours / floor, TIFF (target <= 2)", "BM_Ours_Tiff", "BM_Floor_Tiff");
-    reporter.PrintRatio("libexif / ours, JPEG (target >= 6)", "BM_LibExif_Jpeg", "BM_Ours_Jpeg");
+    reporter.PrintRatio("ours / floor, JPEG (target <= 1.5)", "BM_Ours_Jpeg", "BM_Floor_Jpeg");
+    reporter.PrintRatio("ours / floor, TIFF (target <= 1.5)", "BM_Ours_Tiff", "BM_Floor_Tiff");
+    reporter.PrintRatio("libexif / ours, JPEG, defaults", "BM_LibExif_Jpeg", "BM_Ours_Jpeg");
+    reporter.PrintRatio("libexif / ours, JPEG, options off", "BM_LibExifOptionsOff_Jpeg",
+                        "BM_Ours_Jpeg");
     benchmark::Shutdown();
     return 0;
 }

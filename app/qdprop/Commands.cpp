@@ -1,7 +1,7 @@
 #include "Commands.h"
 
+#include <algorithm>
 #include <clocale>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,10 +9,13 @@
 #include "DocumentRecord.h"
 #include "FolderRecord.h"
 #include "HostWindow.h"
+#include "InputFile.h"
 #include "LibraryModule.h"
 #include "PictureFacts.h"
 #include "RecordJson.h"
+#include "ReportFile.h"
 #include "Script.h"
+#include "ToolProfile.h"
 #include "platform/afx/Desktop.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WinApp.h"
@@ -28,54 +31,11 @@ namespace {
 
 using ShowFolderPropFn = int (*)(FolderPropRecord*);
 
-void OpenProfile(const std::string& folder) {
-    if (folder.empty()) {
-        HostProfile::Current();
-        return;
-    }
-    std::string error;
-    if (!HostProfile::Current().Open(folder, &error)) {
-        throw BadInput(error);
-    }
-}
-
-std::string ReadAll(const std::string& file) {
-    if (file == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        return s.str();
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw BadInput("cannot read " + file);
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Writes the file whole or not at all.
-void WriteAtomically(const std::string& file, const std::string& text) {
-    const std::string temp = file + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::remove(temp.c_str());
-            throw std::runtime_error("cannot write " + file);
-        }
-    }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw std::runtime_error("cannot write " + file);
-    }
-}
-
 CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
     CStepAgent agent;
     const auto print = [](const std::string& text) { std::cout << text << std::flush; };
     if (!o.scriptFile.empty()) {
-        std::istringstream script(ReadAll(o.scriptFile));
+        std::istringstream script(ReadInputFile(o.scriptFile, "the script"));
         try {
             AddScriptSteps(ParseScript(script), agent, print, expectFailed);
         } catch (const std::invalid_argument& e) {
@@ -133,7 +93,7 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
 }
 
 // Runs one call of the library with the agent; the exit status of the tool.
-int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFailed,
+int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expectFailed,
                  const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record) {
     CHostWindow host;
     AfxGetThread()->m_pMainWnd = &host;
@@ -162,16 +122,40 @@ int RunAndReport(const RunOptions& o, CStepAgent& agent, const bool& expectFaile
     const nlohmann::ordered_json after = record();
     const nlohmann::ordered_json messages = MessagesJson(host);
     const nlohmann::ordered_json shown = ShownJson();
-    if (!o.jsonFile.empty()) {
+    // The summary first: what the library did is told even when the report cannot be written.
+    PrintSummary(result, before, after, messages, shown);
+    std::cout << std::flush;
+    if (report.IsWanted()) {
         nlohmann::ordered_json out;
         out["result"] = result;
         out["record"] = after;
         out["messages"] = messages;
         out["shown"] = shown;
-        WriteAtomically(o.jsonFile, out.dump(2) + "\n");
+        std::string error;
+        if (!report.Write(out.dump(2) + "\n", &error)) {
+            std::cerr << "qdprop: cannot write the JSON report " << report.Path() << ": " << error
+                      << "\n";
+            return kExitFailure;
+        }
     }
-    PrintSummary(result, before, after, messages, shown);
     return 0;
+}
+
+// The line and column, from 1, of the byte at `position` (from 1, as the JSON parser counts;
+// past the end for an early end of the text).
+std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t position) {
+    size_t line = 1;
+    size_t column = 1;
+    const size_t end = std::min(position == 0 ? 0 : position - 1, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
 }
 
 // Applies the --record file through `apply`; its failures are bad input.
@@ -180,8 +164,14 @@ void ApplyRecordFile(const std::string& file, Apply apply) {
     if (file.empty()) {
         return;
     }
+    const std::string text = ReadInputFile(file, "the record");
     try {
-        apply(nlohmann::json::parse(ReadAll(file)));
+        apply(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::parse_error& e) {
+        const auto [line, column] = LineAndColumn(text, e.byte);
+        throw BadInput(file + ": not valid JSON at line " + std::to_string(line) + ", column " +
+                       std::to_string(column) +
+                       " (a record file is one JSON object of record fields)");
     } catch (const nlohmann::json::exception& e) {
         throw BadInput(file + ": " + e.what());
     } catch (const std::invalid_argument& e) {
@@ -206,6 +196,7 @@ Fn EntryPoint(LibraryModule& library, const char* name) {
 }  // namespace
 
 int RunFile(const RunOptions& o) {
+    const ReportFile report(o.jsonFile);
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
@@ -213,13 +204,13 @@ int RunFile(const RunOptions& o) {
     std::string error;
     const std::wstring drivePath = DrivePathOf(o.path);
     if (!FillDocumentRecord(drivePath, record, &error)) {
-        throw BadInput(error);
+        throw BadInput(NamedAsTyped(error, o.path, drivePath));
     }
     FillPictureFacts(drivePath, record);
     HostPictureObjects hostObjects;
     if ((o.hostBitmap && !hostObjects.MakeBitmap(drivePath, &error)) ||
         (o.hostImage && !hostObjects.MakeImage(drivePath, &error))) {
-        throw BadInput(error);
+        throw BadInput(NamedAsTyped(error, o.path, drivePath));
     }
     record.hDib = hostObjects.Bitmap();
     record.pImage = hostObjects.Image();
@@ -227,7 +218,7 @@ int RunFile(const RunOptions& o) {
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     return RunAndReport(
-        o, agent, expectFailed,
+        report, agent, expectFailed,
         [&](CWnd* host) {
             const int result = show(host, &record, o.allowMemoEdit);
             hostObjects.Adopt(record.hDib);
@@ -237,19 +228,20 @@ int RunFile(const RunOptions& o) {
 }
 
 int RunFolder(const RunOptions& o) {
+    const ReportFile report(o.jsonFile);
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
     FolderPropRecord record;
     std::string error;
     if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
-        throw BadInput(error);
+        throw BadInput(NamedAsTyped(error, o.path, DrivePathOf(o.path)));
     }
     ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyFolderJson(j, record); });
     LibraryModule library;
     const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
     return RunAndReport(
-        o, agent, expectFailed, [&](CWnd*) { return show(&record); },
+        report, agent, expectFailed, [&](CWnd*) { return show(&record); },
         [&] { return FolderToJson(record); });
 }
 
@@ -257,11 +249,12 @@ int RunExif(const std::string& folder, const std::string& path) {
     OpenProfile(folder);
     const std::wstring drivePath = DrivePathOf(path);
     const DWORD attributes = GetFileAttributesW(drivePath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        throw BadInput("no such file: " + win32::Narrow(drivePath));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw BadInput(NamedAsTyped("a folder, not a picture: " + win32::Narrow(drivePath), path,
+                                    drivePath));
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        throw BadInput("a folder, not a picture: " + win32::Narrow(drivePath));
+    if (const std::string problem = UnreadableFile(drivePath); !problem.empty()) {
+        throw BadInput(NamedAsTyped(problem, path, drivePath));
     }
     CExif exif;
     ExifInfoRecord record;

@@ -1,8 +1,11 @@
 #include "DocumentRecord.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cwctype>
 #include <filesystem>
 
+#include "InputFile.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/TimeApi.h"
@@ -61,9 +64,51 @@ bool DateFromFile(const std::wstring& path, FilePropRecord& record) {
     return true;
 }
 
+std::string Shortened(const std::wstring& path) {
+    constexpr size_t kShown = 80;
+    return win32::Narrow(path.size() <= kShown ? path : path.substr(0, kShown)) +
+           (path.size() <= kShown ? "" : "...");
+}
+
 }  // namespace
 
-std::wstring DrivePathOf(const std::string& argument) {
+std::string UnreadableFile(const std::wstring& drivePath) {
+    if (drivePath.size() >= static_cast<size_t>(kQdcBufferSize)) {
+        return "the path is too long (" + std::to_string(drivePath.size()) +
+               " characters; the host's paths hold at most " +
+               std::to_string(kQdcBufferSize - 1) + "): " + Shortened(drivePath);
+    }
+    const auto linux = win32::DriveNamespace::Instance().Resolve(drivePath);
+    if (!linux) {
+        return "no such file: " + win32::Narrow(drivePath);
+    }
+    bool exists = false;
+    if (const auto kind = NotARegularFile(*linux, &exists)) {
+        return win32::Narrow(drivePath) + " is " + *kind + ", not a regular file";
+    }
+    if (!exists) {
+        return errno == ENAMETOOLONG ? "the path is too long: " + Shortened(drivePath)
+                                     : "no such file: " + win32::Narrow(drivePath);
+    }
+    return std::string();
+}
+
+std::string NamedAsTyped(const std::string& message, const std::string& typed,
+                         const std::wstring& drivePath) {
+    const std::string drive = win32::Narrow(drivePath);
+    const size_t at = message.find(drive);
+    if (typed == drive || at == std::string::npos) {
+        return message;
+    }
+    return message.substr(0, at) + typed + " (" + drive + ")" + message.substr(at + drive.size());
+}
+
+std::wstring DrivePathOf(const std::string& typed) {
+    std::string argument = typed;
+    if (const char* home = std::getenv("HOME");
+        home != nullptr && *home != 0 && (typed == "~" || typed.rfind("~/", 0) == 0)) {
+        argument = home + typed.substr(1);
+    }
     const std::wstring wide = win32::Widen(argument);
     if (wide.size() >= 2 && wide[1] == L':' && std::iswalpha(wide[0])) {
         return wide;
@@ -82,6 +127,10 @@ std::wstring DrivePathOf(const std::string& argument) {
 }
 
 bool FillDocumentRecord(const std::wstring& drivePath, FilePropRecord& record, std::string* error) {
+    if (drivePath.size() >= static_cast<size_t>(kQdcBufferSize)) {
+        *error = UnreadableFile(drivePath);
+        return false;
+    }
     const bool server = QDC_IsFileInServer(drivePath.c_str()) != 0;
     const size_t cut = drivePath.find_last_of(server ? L"/" : L"\\/");
     const std::wstring name = cut == std::wstring::npos ? drivePath : drivePath.substr(cut + 1);
@@ -107,12 +156,23 @@ bool FillDocumentRecord(const std::wstring& drivePath, FilePropRecord& record, s
     if (server) {
         wchar_t local[kQdcBufferSize] = {};
         QDC_ServerFileNameToLocalFileName(drivePath.c_str(), local, 0);
+        // A server document need not have a local copy, but one that is there is read.
+        if (local[0] != 0 && GetFileAttributesW(local) != INVALID_FILE_ATTRIBUTES) {
+            if (const std::string problem = UnreadableFile(local); !problem.empty()) {
+                *error = problem;
+                return false;
+            }
+        }
         DateFromFile(local, record);
         return true;
     }
     const DWORD attributes = GetFileAttributesW(drivePath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         *error = "a folder, not a document: " + win32::Narrow(drivePath) + " (use qdprop folder)";
+        return false;
+    }
+    if (const std::string problem = UnreadableFile(drivePath); !problem.empty()) {
+        *error = problem;
         return false;
     }
     if (!DateFromFile(drivePath, record)) {

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "DocumentRecord.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/TimeApi.h"
+#include "siblings/hostkit/Hostkit.h"
 
 namespace {
 
@@ -38,6 +40,10 @@ bool FillFolderRecord(const std::wstring& drivePath, FolderPropRecord& record, s
     std::wstring path = drivePath;
     while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) {
         path.pop_back();
+    }
+    if (path.size() >= static_cast<size_t>(kQdcBufferSize)) {
+        *error = UnreadableFile(path);  // says that the path is too long
+        return false;
     }
     WIN32_FIND_DATAW found;
     const DWORD attributes = GetFileAttributesW(path.c_str());

@@ -56,10 +56,24 @@ T Number(const nlohmann::json& value, const std::string& name) {
     if (!value.is_number_integer()) {
         throw std::invalid_argument("record member " + name + " must be a whole number");
     }
+    const auto outOfRange = [&] {
+        return std::invalid_argument("record member " + name + " is out of range (" +
+                                     value.dump() + "; " +
+                                     std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                     std::to_string(std::numeric_limits<T>::max()) + ")");
+    };
+    // A number above the signed 64-bit range is held unsigned; read as signed it would wrap.
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+            throw outOfRange();
+        }
+        return static_cast<T>(u);
+    }
     const auto n = value.get<int64_t>();
     if (n < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
         n > static_cast<int64_t>(std::numeric_limits<T>::max())) {
-        throw std::invalid_argument("record member " + name + " is out of range");
+        throw outOfRange();
     }
     return static_cast<T>(n);
 }

@@ -1,8 +1,8 @@
 #include "Script.h"
 
-#include <regex>
-#include <sstream>
+#include <cctype>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/afx/WindowDump.h"
 #include "platform/win32/DriveNamespace.h"
@@ -20,6 +20,75 @@ bool ParseInt(const std::string& word, int* value) {
         return false;
     }
     return used == word.size();
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The word at or after `at`, which moves past it. Scans once, so any line length is fine.
+std::string NextWord(const std::string& s, size_t* at) {
+    while (*at < s.size() && IsSpace(s[*at])) {
+        ++*at;
+    }
+    const size_t begin = *at;
+    while (*at < s.size() && !IsSpace(s[*at])) {
+        ++*at;
+    }
+    return s.substr(begin, *at - begin);
+}
+
+// The text of type, insert and expect: the rest of the line as written after the id and one
+// space, inner and trailing blanks kept, the "\r" of a CRLF line dropped. A "\r" inside the
+// text is refused.
+bool TextAfterId(const std::string& raw, std::string* text) {
+    size_t at = 0;
+    NextWord(raw, &at);  // the action
+    if (NextWord(raw, &at).empty()) {
+        return false;
+    }
+    if (at < raw.size() && raw[at] == ' ') {
+        ++at;
+    }
+    std::string_view rest(raw);
+    rest.remove_prefix(at);
+    if (!rest.empty() && rest.back() == '\r') {
+        rest.remove_suffix(1);
+    }
+    if (rest.find('\r') != std::string_view::npos) {
+        return false;
+    }
+    *text = std::string(rest);
+    return true;
+}
+
+constexpr std::pair<std::string_view, Key> kKeys[] = {
+    {"enter", Key::Enter}, {"ctrl+enter", Key::CtrlEnter}, {"tab", Key::Tab},
+    {"shift+tab", Key::ShiftTab}, {"escape", Key::Escape}, {"space", Key::Space},
+    {"up", Key::Up}, {"down", Key::Down}, {"home", Key::Home}, {"end", Key::End},
+};
+
+// alt+LETTER: one ASCII letter or digit.
+bool IsMnemonicKey(const std::string& name) {
+    return name.size() == 5 && name.compare(0, 4, "alt+") == 0 &&
+           std::isalnum(static_cast<unsigned char>(name[4])) != 0;
+}
+
+const Key* KeyNamed(const std::string& name) {
+    for (const auto& [known, key] : kKeys) {
+        if (name == known) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+void PressNamedKey(WindowOperator& op, const std::string& name) {
+    if (IsMnemonicKey(name)) {
+        op.PressMnemonic(static_cast<wchar_t>(name[4]));
+    } else if (const Key* key = KeyNamed(name); key != nullptr) {
+        op.PressKey(*key);
+    }
 }
 
 std::string Trim(const std::string& s) {
@@ -47,14 +116,12 @@ std::vector<ScriptAction> ParseScript(std::istream& in) {
             return std::invalid_argument("script line " + std::to_string(number) + ": " + why +
                                          ": " + line);
         };
-        std::istringstream words(line);
         ScriptAction a;
         a.line = number;
-        words >> a.verb;
-        std::string first;
-        words >> first;
-        std::string rest;
-        std::getline(words, rest);
+        size_t at = 0;
+        a.verb = NextWord(line, &at);
+        const std::string first = NextWord(line, &at);
+        std::string rest = line.substr(at);
         if (!rest.empty() && rest[0] == ' ') {
             rest.erase(0, 1);
         }
@@ -62,14 +129,10 @@ std::vector<ScriptAction> ParseScript(std::istream& in) {
             if (!ParseInt(first, &a.id) || !rest.empty()) {
                 throw bad("expects one number");
             }
-        } else if (a.verb == "type" || a.verb == "expect") {
-            // The text is the rest of the line as written, inner and trailing spaces kept.
-            static const std::regex form(R"(^\s*\S+\s+(\S+) ?(.*?)\r?$)");
-            std::smatch match;
-            if (!ParseInt(first, &a.id) || !std::regex_match(raw, match, form)) {
+        } else if (a.verb == "type" || a.verb == "insert" || a.verb == "expect") {
+            if (!ParseInt(first, &a.id) || !TextAfterId(raw, &a.text)) {
                 throw bad("expects a control id and a text");
             }
-            a.text = match[2].str();
         } else if (a.verb == "select") {
             int index = 0;
             if (!ParseInt(first, &a.id) || !ParseInt(Trim(rest), &index)) {
@@ -77,9 +140,11 @@ std::vector<ScriptAction> ParseScript(std::istream& in) {
             }
             a.text = std::to_string(index);
         } else if (a.verb == "key") {
-            if (first != "enter" || !rest.empty()) {
-                throw bad("the only key is enter");
+            if ((KeyNamed(first) == nullptr && !IsMnemonicKey(first)) || !rest.empty()) {
+                throw bad("key takes enter, ctrl+enter, tab, shift+tab, escape, space, up, down, "
+                          "home, end or alt+LETTER");
             }
+            a.text = first;
         } else if (a.verb == "dump") {
             if (!(first.empty() || first == "all") || !rest.empty()) {
                 throw bad("dump takes nothing or all");
@@ -118,8 +183,10 @@ void AddScriptSteps(const std::vector<ScriptAction>& actions, CStepAgent& agent,
                     op.Select(a.id, std::stoi(a.text));
                 } else if (a.verb == "page") {
                     op.ShowPage(a.id);
+                } else if (a.verb == "insert") {
+                    op.Insert(a.id, win32::Widen(a.text));
                 } else if (a.verb == "key") {
-                    op.PressEnter();
+                    PressNamedKey(op, a.text);
                 } else if (a.verb == "dump") {
                     out(DumpWindow(op.Window(), a.text == "all"));
                 } else if (a.verb == "answer") {

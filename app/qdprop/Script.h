@@ -1,8 +1,10 @@
 // The host tool's automation language: one action per line on the window on top; a line whose
 // first non-blank character is "#" is a comment.
-//   click ID | type ID TEXT | select ID INDEX | page INDEX | key enter | dump | dump all
+//   click ID | type ID TEXT | insert ID TEXT | select ID INDEX | page INDEX | dump | dump all
+//   key enter|ctrl+enter|tab|shift+tab|escape|space|up|down|home|end|alt+LETTER
 //   answer ok|cancel|yes|no | choose PATH | choose cancel | expect ID TEXT
-// TEXT is the rest of the line, unquoted. A script is checked whole before anything runs.
+// TEXT is the rest of the line, unquoted. A script is checked whole before anything runs; lines
+// are read in one pass, so their length is bounded only by the script's own size.
 #pragma once
 
 #include <functional>
@@ -14,9 +16,10 @@
 
 struct ScriptAction {
     int line = 0;
-    std::string verb;  // click, type, select, page, key, dump, answer, choose, expect
+    std::string verb;  // click, type, insert, select, page, key, dump, answer, choose, expect
     int id = 0;        // control id, page or item index
-    std::string text;  // the text of type/expect, the answer, the chosen path, "all" for dump
+    // The text of type/insert/expect, the key's name, the answer, the chosen path, "all" for dump.
+    std::string text;
 };
 
 // Parses the script; throws std::invalid_argument naming the line for a malformed action.

@@ -125,10 +125,12 @@ BOOL CPropertySheet::SetActivePage(int index) {
     if (index == m_nActive) {
         return TRUE;
     }
+    bool focusLeaves = false;  // the focus goes to the tabs rather than stay on a hidden page
     if (CPropertyPage* current = GetActivePage(); current != nullptr && current->m_hWnd) {
         if (!current->OnKillActive()) {
             return FALSE;
         }
+        focusLeaves = IsWindow(m_hWnd->focus) && m_hWnd->focus->parent == current->m_hWnd;
         current->ShowWindow(SW_HIDE);
     }
     m_nActive = index;
@@ -139,6 +141,9 @@ BOOL CPropertySheet::SetActivePage(int index) {
     next->OnSetActive();
     if (HWND tab = ::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL); tab != nullptr) {
         ::SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+        if (focusLeaves) {
+            ::SetFocus(tab);
+        }
     }
     return TRUE;
 }

@@ -133,6 +133,9 @@ std::string DumpWindow(HWND window, bool all) {
                 for (const std::wstring& t : tab->items) {
                     out += " " + JsonQuote(t);
                 }
+                if (window->focus == tab) {
+                    out += " focus";
+                }
             }
             out += "\n";
             HWND page = nullptr;

@@ -16,11 +16,13 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `dir` that matches `name` without regard to case; the name as written when
-// none does (a file still to be created) or when more than one would.
+// The entry of `dir` that matches `name` without regard to case when it is the only one that
+// does; the name as written when it exists, when none matches (a file still to be created) and
+// when more than one would, so that an ambiguous name never opens an arbitrary one. Names that
+// are not UTF-8 have no letter case to ignore: they match byte for byte only.
 std::string MatchComponent(const std::string& dir, const std::string& name) {
     std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
-    if (Exists(exact)) {
+    if (Exists(exact) || !IsValidUtf8(name)) {
         return exact;
     }
     DIR* d = opendir(dir.c_str());
@@ -29,14 +31,16 @@ std::string MatchComponent(const std::string& dir, const std::string& name) {
     }
     const std::wstring wanted = Widen(name);
     std::string found;
+    int matches = 0;
     while (dirent* entry = readdir(d)) {
-        if (EqualsNoCase(Widen(entry->d_name), wanted)) {
-            found = entry->d_name;
-            break;
+        const std::string_view candidate = entry->d_name;
+        if (IsValidUtf8(candidate) && EqualsNoCase(Widen(candidate), wanted)) {
+            found = candidate;
+            ++matches;
         }
     }
     closedir(d);
-    if (found.empty()) {
+    if (matches != 1) {
         return exact;
     }
     return dir == "/" ? "/" + found : dir + "/" + found;
@@ -76,7 +80,7 @@ const Drive* DriveNamespace::Find(wchar_t letter) const {
     return nullptr;
 }
 
-std::optional<std::string> DriveNamespace::Resolve(std::wstring_view path) const {
+std::optional<DriveNamespace::SplitPath> DriveNamespace::Split(std::wstring_view path) const {
     std::string base;
     std::wstring_view rest;
     if (path.size() >= 2 && path[1] == L':' && std::iswalpha(path[0])) {
@@ -120,16 +124,30 @@ std::optional<std::string> DriveNamespace::Resolve(std::wstring_view path) const
         pos = end;
     }
 
-    std::string exact = base;
-    for (const std::string& part : parts) {
+    return SplitPath{std::move(base), std::move(parts)};
+}
+
+std::optional<std::string> DriveNamespace::AsWritten(std::wstring_view path) const {
+    std::optional<SplitPath> split = Split(path);
+    if (!split) {
+        return std::nullopt;
+    }
+    std::string exact = split->base;
+    for (const std::string& part : split->parts) {
         exact += exact.back() == '/' ? part : "/" + part;
     }
+    return exact;
+}
+
+std::optional<std::string> DriveNamespace::Resolve(std::wstring_view path) const {
+    std::optional<std::string> exact = AsWritten(path);
     // Most paths exist as written: one system call instead of one per component.
-    if (Exists(exact)) {
+    if (!exact || Exists(*exact)) {
         return exact;
     }
-    std::string result = base;
-    for (const std::string& part : parts) {
+    const SplitPath split = *Split(path);
+    std::string result = split.base;
+    for (const std::string& part : split.parts) {
         result = MatchComponent(result, part);
     }
     return result;
@@ -178,6 +196,44 @@ std::wstring ToLowerCase(std::wstring_view text) {
         c = static_cast<wchar_t>(std::towlower(c));
     }
     return lower;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        char32_t code = 0;
+        char32_t minimum = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2, code = lead & 0x1F, minimum = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, code = lead & 0x0F, minimum = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, code = lead & 0x07, minimum = 0x10000;
+        } else {
+            return false;
+        }
+        if (s.size() - i < length) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
 }
 
 std::wstring Widen(std::string_view s) {

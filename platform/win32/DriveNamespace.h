@@ -36,11 +36,20 @@ public:
     // already a Linux path ("/tmp/a"); nullopt for a relative path, an unmapped drive or a
     // component that climbs above the drive's root.
     std::optional<std::string> Resolve(std::wstring_view path) const;
+    // The Linux path as written, with no look-up of letter case and no system call: what
+    // Resolve gives for a path that exists as written. nullopt as for Resolve.
+    std::optional<std::string> AsWritten(std::wstring_view path) const;
 
     // The drive path of a Linux path: under the longest matching drive root, else on Z:.
     std::wstring ToDrivePath(const std::string& linuxPath) const;
 
 private:
+    struct SplitPath {
+        std::string base;                // the drive's Linux root
+        std::vector<std::string> parts;  // the components below it, "." and ".." applied
+    };
+    std::optional<SplitPath> Split(std::wstring_view path) const;
+
     DriveNamespace();
     std::vector<Drive> m_drives;
 };
@@ -50,6 +59,8 @@ bool EqualsNoCase(std::wstring_view a, std::wstring_view b);
 // The text lower-cased by the same rule, for keys that compare without regard to case.
 std::wstring ToLowerCase(std::wstring_view text);
 
+// Strict: overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+bool IsValidUtf8(std::string_view bytes);
 // UTF-8 <-> wide text (one wchar_t per code point). Invalid UTF-8 bytes become U+FFFD.
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);

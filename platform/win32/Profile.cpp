@@ -8,21 +8,31 @@
 #include <vector>
 
 #include "platform/win32/DriveNamespace.h"
+#include "platform/win32/LastError.h"
 #include "platform/win32/ProfileFile.h"
 #include "platform/win32/ProfileStore.h"
+#include "platform/win32/ProfileTransaction.h"
 
 namespace {
 
 using win32::ProfileFile;
 
-// A file name that names no Linux file reads as a missing file.
-std::shared_ptr<const ProfileFile> LoadProfile(LPCWSTR fileName) {
-    static const auto missing = std::make_shared<const ProfileFile>();
-    if (!fileName) {
-        return missing;
+// Runs read on the file: the copy of this thread's open step on it, else the cached file. A
+// file name that names no Linux file reads as a missing file.
+template <typename Read>
+auto ReadProfile(LPCWSTR fileName, Read read) {
+    static const ProfileFile missing;
+    const std::optional<std::string> path =
+        fileName ? win32::DriveNamespace::Instance().Resolve(fileName) : std::nullopt;
+    if (!path) {
+        return read(missing);
     }
-    const std::optional<std::string> path = win32::DriveNamespace::Instance().Resolve(fileName);
-    return path ? win32::ProfileStore::Instance().Load(*path) : missing;
+    if (ProfileTransaction* step = ProfileTransaction::Active(*path)) {
+        return read(step->File());
+    }
+    // Held while its views are copied.
+    const std::shared_ptr<const ProfileFile> file = win32::ProfileStore::Instance().Load(*path);
+    return read(*file);
 }
 
 DWORD CopyText(std::wstring_view text, LPWSTR buffer, DWORD size) {
@@ -91,27 +101,28 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
     if (!buffer || size == 0) {
         return 0;
     }
-    // Held while its views are copied.
-    const std::shared_ptr<const ProfileFile> file = LoadProfile(fileName);
-    if (!section) {
-        return CopyList(file->SectionNames(), buffer, size);
-    }
-    if (!key) {
-        return CopyList(file->KeyNames(section), buffer, size);
-    }
-    if (const std::optional<std::wstring_view> value = file->Value(section, key)) {
-        return CopyText(*value, buffer, size);
-    }
-    return CopyText(TrimTrailingBlanks(defaultValue ? defaultValue : L""), buffer, size);
+    return ReadProfile(fileName, [&](const ProfileFile& file) {
+        if (!section) {
+            return CopyList(file.SectionNames(), buffer, size);
+        }
+        if (!key) {
+            return CopyList(file.KeyNames(section), buffer, size);
+        }
+        if (const std::optional<std::wstring_view> value = file.Value(section, key)) {
+            return CopyText(*value, buffer, size);
+        }
+        return CopyText(TrimTrailingBlanks(defaultValue ? defaultValue : L""), buffer, size);
+    });
 }
 
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName) {
     if (!section || !key) {
         return static_cast<UINT>(defaultValue);
     }
-    const std::shared_ptr<const ProfileFile> file = LoadProfile(fileName);
-    const std::optional<std::wstring_view> value = file->Value(section, key);
-    return value ? ParseLeadingNumber(*value) : static_cast<UINT>(defaultValue);
+    return ReadProfile(fileName, [&](const ProfileFile& file) {
+        const std::optional<std::wstring_view> value = file.Value(section, key);
+        return value ? ParseLeadingNumber(*value) : static_cast<UINT>(defaultValue);
+    });
 }
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
@@ -119,16 +130,22 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
     if (!section && !key && !value) {
         return TRUE;
     }
-    if (!section || !fileName) {
+    const std::optional<std::string> path =
+        fileName ? win32::DriveNamespace::Instance().Resolve(fileName) : std::nullopt;
+    ProfileTransaction* step = path ? ProfileTransaction::Active(*path) : nullptr;
+    if (!section || !path) {
+        SetLastError(path ? ERROR_INVALID_PARAMETER : ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
-    const std::optional<std::string> path = win32::DriveNamespace::Instance().Resolve(fileName);
-    if (!path || !ProfileFile::IsStorableSection(section) ||
-        (key && !ProfileFile::IsStorableKey(key)) ||
+    if (!ProfileFile::IsStorableSection(section) || (key && !ProfileFile::IsStorableKey(key)) ||
         (value && !ProfileFile::IsStorableValue(value))) {
+        if (step) {
+            step->Spoil(ERROR_INVALID_PARAMETER);
+        }
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const bool isStored = win32::ProfileStore::Instance().Update(*path, [&](ProfileFile& file) {
+    const auto edit = [&](ProfileFile& file) {
         if (!key) {
             return file.DeleteSection(section);
         }
@@ -136,6 +153,11 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
             return file.DeleteKey(section, key);
         }
         return file.SetValue(section, key, value);
-    });
-    return isStored ? TRUE : FALSE;
+    };
+    if (step) {
+        return step->Edit(edit);
+    }
+    const DWORD error = win32::ProfileStore::Instance().Update(*path, edit);
+    SetLastError(error);
+    return error == ERROR_SUCCESS ? TRUE : FALSE;
 }

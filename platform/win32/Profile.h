@@ -7,7 +7,9 @@
 //
 // Beyond Windows: a write replaces the file atomically (temporary file, flush, rename) under a
 // lock, so no reader sees half a file and a failed write leaves the old file as it was; parsed
-// files are cached by (path, size, modification time).
+// files are cached by (path, size, modification time). Only regular files of a bounded size
+// are read (ProfileStore): anything else reads as a missing file and is not written. Inside a
+// ProfileTransaction on the file, calls are served from the step's one copy of it.
 #pragma once
 
 #include "WinTypes.h"
@@ -28,8 +30,10 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 
 // Sets key = value in section, creating file and section as needed and keeping every other
 // line, comment and the order. A null value deletes the key; a null key deletes the section.
-// Returns FALSE (and leaves the file unchanged) when the file cannot be written, when it is
-// read-only, and when a name or value would not read back as written (a line break, "]" in a
-// section, "=" in a key, an empty key, a key starting with ";" or "["). All three null (the
-// Windows cache flush) returns TRUE: every write is on disk when it returns.
+// Returns FALSE (and leaves the file unchanged), with GetLastError saying why, when the file
+// cannot be written, when it is read-only or no regular file, when a name or value would not
+// read back as written (a line break, "=" in a key, an empty key, a key starting with ";" or
+// "["), and when the file is read one character per byte and the write would make it read
+// otherwise. All three null (the Windows cache flush) returns TRUE: every write is on disk when
+// it returns (at the end of the step inside a ProfileTransaction).
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);

@@ -81,8 +81,9 @@ LineParts Classify(std::wstring_view line) {
     if (body.front() == kCommentMark) {
         return {LineKind::Comment, {}, {}, 0};
     }
+    // Up to the line's last "]", so that a name holding "]" (a folder "Q1 [2026]") reads back.
     if (body.front() == kSectionOpen) {
-        const size_t close = body.find(kSectionClose);
+        const size_t close = body.rfind(kSectionClose);
         if (close == std::wstring_view::npos) {
             return {};
         }
@@ -103,44 +104,9 @@ LineParts Classify(std::wstring_view line) {
     return {LineKind::Key, name, value, offset + (rest.size() - TrimLeft(rest).size())};
 }
 
-// Strict: overlong forms, surrogates and values past U+10FFFF make the text single-byte, so
-// that such a file is written back byte for byte.
-bool IsValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length = 0;
-        char32_t code = 0;
-        char32_t minimum = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07, minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (s.size() - i < length) {
-            return false;
-        }
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(s[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::wstring DecodeSingleByte(std::string_view bytes) {
@@ -223,6 +189,7 @@ ProfileFile ProfileFile::Parse(std::string_view bytes) {
     } else {
         file.m_hasBom = bytes.starts_with(kUtf8Bom);
         const std::string_view body = file.m_hasBom ? bytes.substr(kUtf8Bom.size()) : bytes;
+        // Anything but strict UTF-8 is single-byte, so that it is written back byte for byte.
         if (IsValidUtf8(body)) {
             text = Widen(body);
         } else {
@@ -266,7 +233,9 @@ std::optional<std::string> ProfileFile::Serialize() const {
             return std::string(m_hasBom ? kUtf8Bom : std::string_view()) + Narrow(text);
         case TextEncoding::SingleByte: {
             std::optional<std::string> body = EncodeSingleByte(text);
-            if (!body) {
+            // Bytes that form valid UTF-8 would read as UTF-8 next time, every character above
+            // ASCII changed: the file would not keep the encoding it was read in.
+            if (!body || (!IsAscii(*body) && IsValidUtf8(*body))) {
                 return std::nullopt;
             }
             return std::string(m_hasBom ? kUtf8Bom : std::string_view()) + *body;
@@ -380,8 +349,7 @@ bool ProfileFile::DeleteSection(std::wstring_view section) {
 }
 
 bool ProfileFile::IsStorableSection(std::wstring_view section) {
-    return std::none_of(section.begin(), section.end(),
-                        [](wchar_t c) { return IsLineBreak(c) || c == kSectionClose; });
+    return std::none_of(section.begin(), section.end(), IsLineBreak);
 }
 
 bool ProfileFile::IsStorableKey(std::wstring_view key) {

@@ -1,8 +1,8 @@
 #include "platform/win32/ProfileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,33 +11,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/win32/LastError.h"
 
 namespace win32 {
 namespace {
 
-// Wider than the coarse clock tick that stamps files and than FAT's two-second times.
-constexpr int64_t kStampSettleNs = 2'000'000'000;
 // Settings files are few; a program that walks many simply starts over.
 constexpr size_t kMaxCachedFiles = 64;
+constexpr std::string_view kTempSuffix = ".tmp";
 
-enum class ReadStatus { Ok, Missing, Failed };
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
 
 struct FileRead {
     ReadStatus status = ReadStatus::Failed;
     std::string bytes;
     struct stat info = {};
-    int64_t readNs = 0;
 };
-
-int64_t NowNs() {
-    timespec now = {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-size_t HashBytes(std::string_view bytes) {
-    return std::hash<std::string_view>{}(bytes);
-}
 
 // Closes the descriptor it holds; closing a lock's descriptor releases the lock.
 class Descriptor {
@@ -51,6 +42,12 @@ class Descriptor {
         m_fd = fd;
     }
     int Get() const { return m_fd; }
+    // Hands the descriptor over to the caller, who closes it.
+    int Release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     bool IsOpen() const { return m_fd >= 0; }
     // The result of close, which reports a delayed write error.
     bool Close() {
@@ -63,17 +60,25 @@ class Descriptor {
     int m_fd;
 };
 
+// Without blocking (a FIFO would wait for a writer) and no further than the bound (a device or
+// a file that grows would never end).
 FileRead ReadFile(const std::string& path) {
     FileRead read;
-    // Taken before the bytes: they are at least this new.
-    read.readNs = NowNs();
-    Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.IsOpen()) {
         read.status =
             (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
         return read;
     }
-    if (fstat(fd.Get(), &read.info) != 0 || !S_ISREG(read.info.st_mode)) {
+    if (fstat(fd.Get(), &read.info) != 0) {
+        return read;
+    }
+    if (!S_ISREG(read.info.st_mode)) {
+        read.status = ReadStatus::NotRegular;
+        return read;
+    }
+    if (static_cast<uint64_t>(read.info.st_size) > ProfileStore::kMaxBytes) {
+        read.status = ReadStatus::TooLarge;
         return read;
     }
     read.bytes.reserve(static_cast<size_t>(read.info.st_size));
@@ -89,10 +94,48 @@ FileRead ReadFile(const std::string& path) {
         if (got == 0) {
             break;
         }
+        if (read.bytes.size() + static_cast<size_t>(got) > ProfileStore::kMaxBytes) {
+            read.status = ReadStatus::TooLarge;
+            read.bytes.clear();
+            return read;
+        }
         read.bytes.append(chunk, static_cast<size_t>(got));
     }
     read.status = ReadStatus::Ok;
     return read;
+}
+
+DWORD ErrorOf(ReadStatus status) {
+    switch (status) {
+        case ReadStatus::Ok:
+        case ReadStatus::Missing:
+            return ERROR_SUCCESS;
+        case ReadStatus::NotRegular:
+            return ERROR_BAD_FILE_TYPE;
+        case ReadStatus::TooLarge:
+            return ERROR_FILE_TOO_LARGE;
+        case ReadStatus::Failed:
+            break;
+    }
+    return ERROR_READ_FAULT;
+}
+
+DWORD WriteErrorOf(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return ERROR_ACCESS_DENIED;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return ERROR_DISK_FULL;
+        case ENOENT:
+        case ENOTDIR:
+            return ERROR_PATH_NOT_FOUND;
+        default:
+            return ERROR_WRITE_FAULT;
+    }
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -102,6 +145,9 @@ bool WriteAll(int fd, std::string_view bytes) {
             continue;
         }
         if (put <= 0) {
+            if (put == 0) {
+                errno = ENOSPC;
+            }
             return false;
         }
         bytes.remove_prefix(static_cast<size_t>(put));
@@ -115,6 +161,10 @@ std::string FolderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
 }
 
 // A symbolic link's target is the file to replace, so the link survives.
@@ -141,46 +191,129 @@ bool LockExclusive(int fd) {
     return true;
 }
 
+// Folder locks this thread holds. flock does not nest (a second descriptor of the same folder
+// would wait for the first), so a thread that already holds a folder counts instead.
+struct HeldLock {
+    uint64_t device;
+    uint64_t inode;
+    int fd;
+    int count;
+};
+thread_local std::vector<HeldLock> t_heldFolders;
+
+// Locks the folder for this thread; the folder's identity, or nullopt with errno set.
+std::optional<std::pair<uint64_t, uint64_t>> LockFolder(const std::string& folder) {
+    Descriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat info = {};
+    if (!fd.IsOpen() || fstat(fd.Get(), &info) != 0) {
+        return std::nullopt;
+    }
+    const auto id = std::make_pair(static_cast<uint64_t>(info.st_dev),
+                                   static_cast<uint64_t>(info.st_ino));
+    for (HeldLock& held : t_heldFolders) {
+        if (held.device == id.first && held.inode == id.second) {
+            ++held.count;
+            return id;
+        }
+    }
+    if (!LockExclusive(fd.Get())) {
+        return std::nullopt;
+    }
+    t_heldFolders.push_back({id.first, id.second, fd.Release(), 1});
+    return id;
+}
+
+void UnlockFolder(uint64_t device, uint64_t inode) {
+    for (auto it = t_heldFolders.begin(); it != t_heldFolders.end(); ++it) {
+        if (it->device == device && it->inode == inode) {
+            if (--it->count == 0) {
+                close(it->fd);
+                t_heldFolders.erase(it);
+            }
+            return;
+        }
+    }
+}
+
+bool IsTemporaryOf(std::string_view name, std::string_view base) {
+    return name.size() > base.size() + 2 + kTempSuffix.size() && name.front() == '.' &&
+           name.substr(1, base.size()) == base && name[1 + base.size()] == '.' &&
+           name.ends_with(kTempSuffix);
+}
+
+// Under the folder's lock: temporaries of this file that no writer holds were left by a writer
+// that died; their writer would hold their lock while it lives.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir)) {
+        if (IsTemporaryOf(entry->d_name, base)) {
+            stale.emplace_back(folder + "/" + entry->d_name);
+        }
+    }
+    closedir(dir);
+    for (const std::string& path : stale) {
+        Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        struct stat info = {};
+        if (fd.IsOpen() && fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
+            flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+            unlink(path.c_str());
+        }
+    }
+}
+
 // Writes bytes under a hidden name beside target and renames it over target. The new file
 // takes the old one's permissions, or the umask's for a new file. On failure the temporary file
-// is gone and target untouched.
-bool ReplaceFile(const std::string& target, std::string_view bytes, const struct stat* old,
-                 struct stat* written, int64_t* writtenNs) {
+// is gone, target untouched, and the answer says why.
+DWORD ReplaceFile(const std::string& target, std::string_view bytes, const struct stat* old,
+                  struct stat* written) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderOf(target);
-    const std::string base = target.substr(target.rfind('/') + 1);
+    const std::string base = NameOf(target);
+    RemoveStaleTemporaries(folder, base);
     std::string temp;
     Descriptor fd;
     for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
         temp = folder + "/." + base + "." + std::to_string(getpid()) + "." +
-               std::to_string(counter++) + ".tmp";
+               std::to_string(counter++) + std::string(kTempSuffix);
         fd.Reset(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!fd.IsOpen() && errno != EEXIST) {
-            return false;
+            return WriteErrorOf(errno);
         }
     }
     if (!fd.IsOpen()) {
-        return false;
+        return ERROR_WRITE_FAULT;
     }
+    // Held until the descriptor closes: while it is, no other writer takes the file for stale.
+    (void)flock(fd.Get(), LOCK_EX | LOCK_NB);
     if (old) {
         // Best effort: an owner other than us cannot be given back anyway.
         (void)fchmod(fd.Get(), old->st_mode & 07777);
     }
-    *writtenNs = NowNs();
     const bool isWritten = WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0 &&
-                           fstat(fd.Get(), written) == 0 && fd.Close() &&
+                           fstat(fd.Get(), written) == 0 &&
                            rename(temp.c_str(), target.c_str()) == 0;
+    const int error = errno;
     if (!isWritten) {
-        fd.Close();
         unlink(temp.c_str());
-        return false;
+        return WriteErrorOf(error);
     }
+    fd.Close();
     // Makes the rename itself durable; the new file is complete either way.
     Descriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.IsOpen()) {
         (void)fsync(dir.Get());
     }
-    return true;
+    return ERROR_SUCCESS;
+}
+
+// Windows refuses to write a read-only profile file, and so do we: the read-only attribute is
+// the owner's write bit, which binds root too, and a file we may not write is read-only to us.
+bool IsReadOnly(const std::string& path, const struct stat& info) {
+    return (info.st_mode & S_IWUSR) == 0 || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 }  // namespace
@@ -196,7 +329,7 @@ std::shared_ptr<const ProfileFile> ProfileStore::Load(const std::string& path) {
     auto cached = m_entries.find(path);
     struct stat status = {};
     if (cached != m_entries.end() && stat(path.c_str(), &status) == 0 &&
-        cached->second.stamp == StampOf(status) && cached->second.IsSettled()) {
+        cached->second.stamp == StampOf(status)) {
         return cached->second.file;
     }
     FileRead read = ReadFile(path);
@@ -206,51 +339,84 @@ std::shared_ptr<const ProfileFile> ProfileStore::Load(const std::string& path) {
         }
         return empty;
     }
-    const FileStamp stamp = StampOf(read.info);
-    const size_t hash = HashBytes(read.bytes);
-    if (cached != m_entries.end() && cached->second.stamp == stamp && cached->second.hash == hash) {
-        cached->second.readNs = read.readNs;
-        return cached->second.file;
-    }
     auto file = std::make_shared<const ProfileFile>(ProfileFile::Parse(read.bytes));
-    Remember(path, Entry{file, stamp, hash, read.readNs});
+    Remember(path, Entry{file, StampOf(read.info)});
     return file;
 }
 
-bool ProfileStore::Update(const std::string& path, const std::function<bool(ProfileFile&)>& edit) {
-    const std::string target = FollowLink(path);
-    // Read-only is enough for flock, so a lock file left by another user still serves.
-    Descriptor lock(open((target + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
-    if (!lock.IsOpen() || !LockExclusive(lock.Get())) {
-        return false;
+ProfileStore::Step::Step(ProfileStore& store, std::string path)
+    : m_store(&store), m_path(std::move(path)), m_target(FollowLink(m_path)) {
+    const auto id = LockFolder(FolderOf(m_target));
+    const DWORD lockError = id ? ERROR_SUCCESS : WriteErrorOf(errno);
+    if (id) {
+        m_lock = FolderId{id->first, id->second};
     }
-    // Under the lock, so that an update another process made meanwhile is kept.
-    const FileRead current = ReadFile(target);
-    if (current.status == ReadStatus::Failed) {
-        return false;
+    // Under the lock, so that an update another process made meanwhile is kept; without it the
+    // file can still be read, but not written.
+    const FileRead current = ReadFile(m_target);
+    m_exists = current.status == ReadStatus::Ok;
+    if (m_exists) {
+        m_info = current.info;
+        m_file = ProfileFile::Parse(current.bytes);
     }
-    const bool exists = current.status == ReadStatus::Ok;
-    // Windows refuses to write a read-only profile file; the rename would not notice.
-    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        return false;
+    m_refusal = ErrorOf(current.status);
+    if (m_refusal == ERROR_SUCCESS && m_exists && IsReadOnly(m_target, m_info)) {
+        m_refusal = ERROR_ACCESS_DENIED;
     }
-    ProfileFile file = exists ? ProfileFile::Parse(current.bytes) : ProfileFile();
-    if (!edit(file)) {
-        return true;
+    if (m_refusal == ERROR_SUCCESS) {
+        m_refusal = lockError;
     }
-    const std::optional<std::string> bytes = file.Serialize();
+}
+
+ProfileStore::Step::Step(Step&& other) noexcept
+    : m_store(other.m_store),
+      m_path(std::move(other.m_path)),
+      m_target(std::move(other.m_target)),
+      m_lock(other.m_lock),
+      m_exists(other.m_exists),
+      m_info(other.m_info),
+      m_file(std::move(other.m_file)),
+      m_refusal(other.m_refusal) {
+    other.m_lock.reset();
+}
+
+ProfileStore::Step::~Step() {
+    if (m_lock) {
+        UnlockFolder(m_lock->device, m_lock->inode);
+    }
+}
+
+DWORD ProfileStore::Step::Store() {
+    if (m_refusal != ERROR_SUCCESS) {
+        return m_refusal;
+    }
+    const std::optional<std::string> bytes = m_file.Serialize();
     if (!bytes) {
-        return false;
+        return ERROR_NO_UNICODE_TRANSLATION;
     }
     struct stat written = {};
-    int64_t writtenNs = 0;
-    if (!ReplaceFile(target, *bytes, exists ? &current.info : nullptr, &written, &writtenNs)) {
-        return false;
+    const DWORD error = ReplaceFile(m_target, *bytes, m_exists ? &m_info : nullptr, &written);
+    if (error != ERROR_SUCCESS) {
+        return error;
     }
-    std::lock_guard guard(m_mutex);
-    Remember(path, Entry{std::make_shared<const ProfileFile>(std::move(file)), StampOf(written),
-                         HashBytes(*bytes), writtenNs});
-    return true;
+    m_exists = true;
+    m_info = written;
+    std::lock_guard guard(m_store->m_mutex);
+    m_store->Remember(m_path, Entry{std::make_shared<const ProfileFile>(m_file), StampOf(written)});
+    return ERROR_SUCCESS;
+}
+
+ProfileStore::Step ProfileStore::Begin(const std::string& path) {
+    return Step(*this, path);
+}
+
+DWORD ProfileStore::Update(const std::string& path,
+                           const std::function<bool(ProfileFile&)>& edit) {
+    Step step = Begin(path);
+    if (step.WriteRefusal() != ERROR_SUCCESS) {
+        return step.WriteRefusal();
+    }
+    return edit(step.File()) ? step.Store() : ERROR_SUCCESS;
 }
 
 void ProfileStore::Clear() {
@@ -263,10 +429,6 @@ ProfileStore::FileStamp ProfileStore::StampOf(const struct stat& status) {
         static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
         static_cast<int64_t>(status.st_size),
         static_cast<int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
-}
-
-bool ProfileStore::Entry::IsSettled() const {
-    return readNs - stamp.modifiedNs >= kStampSettleNs;
 }
 
 void ProfileStore::Remember(const std::string& path, Entry entry) {

@@ -31,8 +31,8 @@ class CExif : public CObject {
     BOOL IsExifFile(LPCWSTR path);
     // With file positioned at IFD0: TRUE when IFD0 points to an Exif IFD holding ExifVersion.
     BOOL FindExifIfd(ByteSource& file, BOOL bIntelOrder, LONG nTiffBase);
-    // Checks the file, then clears and fills record; FALSE (record untouched) when the check
-    // fails, the file cannot be opened again or record is null.
+    // Checks the file, then clears and fills record, in one opening of the file; FALSE (record
+    // untouched) when the file cannot be opened, the check fails or record is null.
     BOOL ReadExifInfo(LPCWSTR path, ExifInfoRecord* record);
     // Decodes entry index of the Exif IFD at nExifIfdPos into record, using the state of the
     // last IsExifFile; an entry that cannot be decoded leaves record as it was. Always TRUE.

@@ -15,10 +15,46 @@ namespace {
 // Blocks start on this boundary, so a walk that steps back a little still finds its bytes.
 constexpr int64_t kBlockAlign = 512;
 
+// The first block of the file last closed, and what tells that the file is still the same.
+struct KeptBlock {
+    bool valid = false;
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    size_t length = 0;
+    std::array<uint8_t, FileByteSource::kBlockSize> bytes;
+};
+
+KeptBlock& Kept() {
+    static KeptBlock kept;
+    return kept;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool IsKeptFile(const struct stat& st, const KeptBlock& kept) {
+    return S_ISREG(st.st_mode) && st.st_dev == kept.device && st.st_ino == kept.inode &&
+           st.st_size == kept.size && SameTime(st.st_mtim, kept.modified) &&
+           SameTime(st.st_ctim, kept.changed);
+}
+
+int OpenForReading(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 }  // namespace
 
 FileByteSource::~FileByteSource() {
     Close();
+}
+
+void FileByteSource::ForgetRecentBlock() {
+    Kept().valid = false;
 }
 
 bool FileByteSource::Open(LPCWSTR path) {
@@ -26,24 +62,84 @@ bool FileByteSource::Open(LPCWSTR path) {
     if (!path) {
         return false;
     }
-    const std::optional<std::string> linuxPath = win32::DriveNamespace::Instance().Resolve(path);
+    const win32::DriveNamespace& drives = win32::DriveNamespace::Instance();
+    std::optional<std::string> linuxPath = drives.AsWritten(path);
     if (!linuxPath) {
-        return false;
-    }
-    m_fd = ::open(linuxPath->c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) {
         return false;
     }
     m_nPosition = 0;
     m_nCalls = 0;
+    KeptBlock& kept = Kept();
+    if (kept.valid && kept.path == *linuxPath) {
+        struct stat st {};
+        ++m_nCalls;
+        if (::stat(linuxPath->c_str(), &st) == 0 && IsKeptFile(st, kept)) {
+            m_linuxPath = std::move(*linuxPath);
+            m_bOpen = true;
+            m_bFromKept = true;
+            m_nFileSize = static_cast<uint64_t>(kept.size);
+            Block& block = m_blocks[0];
+            block.start = 0;
+            block.length = kept.length;
+            block.bytes = kept.bytes;
+            block.lastUse = ++m_nUseClock;
+            return true;
+        }
+    }
+    m_fd = OpenForReading(*linuxPath);
+    if (m_fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        // Not as written: a component may differ in letter case only.
+        linuxPath = drives.Resolve(path);
+        if (linuxPath) {
+            m_fd = OpenForReading(*linuxPath);
+        }
+    }
+    if (m_fd < 0) {
+        return false;
+    }
+    m_linuxPath = std::move(*linuxPath);
+    m_bOpen = true;
     return true;
+}
+
+bool FileByteSource::EnsureOpen() {
+    if (m_fd < 0 && m_bOpen) {
+        m_fd = OpenForReading(m_linuxPath);
+    }
+    return m_fd >= 0;
+}
+
+void FileByteSource::KeepFirstBlock() {
+    const auto first = std::find_if(m_blocks.begin(), m_blocks.end(),
+                                    [](const Block& b) { return b.start == 0; });
+    KeptBlock& kept = Kept();
+    kept.valid = false;
+    struct stat st {};
+    if (first == m_blocks.end() || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return;
+    }
+    kept.path = m_linuxPath;
+    kept.device = st.st_dev;
+    kept.inode = st.st_ino;
+    kept.size = st.st_size;
+    kept.modified = st.st_mtim;
+    kept.changed = st.st_ctim;
+    kept.length = first->length;
+    kept.bytes = first->bytes;
+    kept.valid = true;
 }
 
 void FileByteSource::Close() {
     if (m_fd >= 0) {
+        if (!m_bFromKept) {
+            KeepFirstBlock();
+        }
         ::close(m_fd);
     }
     m_fd = -1;
+    m_bOpen = false;
+    m_bFromKept = false;
+    m_linuxPath.clear();
     m_nFileSize.reset();
     for (Block& block : m_blocks) {
         block.start = -1;
@@ -56,7 +152,7 @@ void FileByteSource::Seek(int64_t position) {
 }
 
 bool FileByteSource::HasBytes(uint64_t count) {
-    if (m_fd < 0 || m_nPosition < 0 || m_nPosition > kMaxPosition) {
+    if (!m_bOpen || m_nPosition < 0 || m_nPosition > kMaxPosition) {
         return false;
     }
     if (count == 0) {
@@ -74,7 +170,7 @@ bool FileByteSource::HasBytes(uint64_t count) {
     if (!m_nFileSize) {
         struct stat st {};
         ++m_nCalls;
-        if (::fstat(m_fd, &st) != 0) {
+        if (!EnsureOpen() || ::fstat(m_fd, &st) != 0) {
             return false;
         }
         m_nFileSize = static_cast<uint64_t>(st.st_size);
@@ -83,7 +179,7 @@ bool FileByteSource::HasBytes(uint64_t count) {
 }
 
 size_t FileByteSource::Read(void* buffer, size_t size) {
-    if (m_fd < 0 || m_nPosition < 0 || m_nPosition > kMaxPosition || size == 0) {
+    if (!m_bOpen || m_nPosition < 0 || m_nPosition > kMaxPosition || size == 0) {
         return 0;
     }
     auto* out = static_cast<uint8_t*>(buffer);
@@ -109,6 +205,9 @@ size_t FileByteSource::Read(void* buffer, size_t size) {
 
 size_t FileByteSource::ReadDirect(uint8_t* out, size_t size) {
     size_t done = 0;
+    if (!EnsureOpen()) {
+        return 0;
+    }
     while (done < size) {
         ++m_nCalls;
         const ssize_t got = ::pread(m_fd, out + done, size - done,
@@ -135,6 +234,9 @@ const FileByteSource::Block* FileByteSource::BlockAt(int64_t position) {
         }
     }
     if (m_nFileSize && static_cast<uint64_t>(position) >= *m_nFileSize) {
+        return nullptr;
+    }
+    if (!EnsureOpen()) {
         return nullptr;
     }
     Block& block = m_blocks[0].lastUse <= m_blocks[1].lastUse ? m_blocks[0] : m_blocks[1];

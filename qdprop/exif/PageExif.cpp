@@ -11,10 +11,7 @@
 
 namespace {
 
-constexpr int IDC_REPORT = 1050;
-constexpr int IDC_AUDIO_LABEL = 1051;
-constexpr int IDC_AUDIO_FILE = 1052;
-constexpr int IDC_PLAY_AUDIO = 1053;
+using namespace qdprop::ids::exif;
 constexpr WORD kTagRelatedSoundFile = 0xA004;
 
 constexpr LocalizedText kCaptions[] = {

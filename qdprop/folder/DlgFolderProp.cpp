@@ -5,30 +5,20 @@
 #include "DlgInboxSet.h"
 #include "FolderPaths.h"
 #include "InboxRegistry.h"
+#include "InboxStoreMessage.h"
 #include "platform/afx/DataExchange.h"
 #include "qdprop/host/LocalizedTexts.h"
 #include "platform/afx/File.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/ProfileTransaction.h"
 #include "qdprop/glossary/DlgGlossary.h"
 #include "qdprop/resources/Templates.h"
 #include "qdprop/sheet/FileInfoText.h"
 
 namespace {
 
-constexpr int IDC_DATE = 1001;
-constexpr int IDC_TITLE = 1002;
-constexpr int IDC_AUTHOR = 1003;
-constexpr int IDC_KEYWORDS = 1004;
-constexpr int IDC_MEMO = 1005;
-constexpr int IDC_TITLE_LABEL = 1006;
-constexpr int IDC_KEYWORDS_LABEL = 1007;
-constexpr int IDC_AUTHOR_LABEL = 1008;
-constexpr int IDC_DATE_LABEL = 1009;
-constexpr int IDC_MEMO_LABEL = 1010;
-constexpr int IDC_KEYWORDS_GLOSSARY = 1011;
-constexpr int IDC_AUTHOR_GLOSSARY = 1012;
-constexpr int IDC_SET_AS_INBOX = 1054;
-constexpr int IDC_INBOX_SETTINGS = 1055;
+using namespace qdprop::ids::folder;
 
 constexpr const wchar_t* kQDProp = L"QDProp";
 constexpr const wchar_t* kBriskoqd = L"Briskoqd";
@@ -103,6 +93,8 @@ void CDlgFolderProp::SetUpDate() {
 void CDlgFolderProp::SetUpInbox() {
     const CString file = InboxRegistry::GetInboxRegistryPath();
     std::wcsncpy(m_szIniFile, file, kQdcBufferSize - 1);
+    // One reading of the registry for the whole set-up.
+    ProfileTransaction step(m_szIniFile);
     const InboxEntry entry = InboxRegistry::FindInboxEntry(m_szIniFile, m_pRecord->strPath);
     m_nInboxIndex = entry.nIndex;
     const BOOL allowed = !InboxRegistry::IsInboxLimitReached(m_szIniFile);
@@ -144,6 +136,9 @@ void CDlgFolderProp::OnSetAsInbox() {
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INBOX_SETTINGS), m_bSetAsInbox);
     if (m_nInboxIndex == -1) {
         m_nInboxIndex = InboxRegistry::AppendInboxEntry(m_szIniFile, m_pRecord->strPath);
+        if (m_nInboxIndex == -1) {
+            ShowInboxNotStored(m_szIniFile);
+        }
     }
 }
 
@@ -170,27 +165,54 @@ void CDlgFolderProp::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    const CString& section = m_pRecord->strPath;
-    int active = InboxRegistry::GetActiveCount(m_szIniFile);
-    const BOOL was = InboxRegistry::IsMarkedInbox(m_szIniFile, section);
-    if (m_bSetAsInbox) {
-        if (!InboxRegistry::HasInboxSource(m_szIniFile, section)) {
+    switch (StoreInboxState()) {
+        case InboxStore::Stored:
+            EndDialog(IDOK);
+            return;
+        case InboxStore::NoSource: {
             wchar_t text[kQdcBufferSize] = {};
             QDC_LoadStringFromFile(text, kQDProp, L"IDS_Inbox_Msg_NoSetting", 0);
             QDC_QDAfxMessageBox(text, 0, 0, 0);
             return;
         }
+        case InboxStore::Failed:
+            ShowInboxNotStored(m_szIniFile);
+            return;
+    }
+}
+
+// The count, the entry and the mark as one step of the registry, so that a dialog of another
+// folder storing at the same time loses nothing; no window shows while the step holds the file.
+CDlgFolderProp::InboxStore CDlgFolderProp::StoreInboxState() {
+    const int indexBefore = m_nInboxIndex;
+    const CString& section = m_pRecord->strPath;
+    ProfileTransaction step(m_szIniFile);
+    int active = InboxRegistry::GetActiveCount(m_szIniFile);
+    const BOOL was = InboxRegistry::IsMarkedInbox(m_szIniFile, section);
+    BOOL isWritten = TRUE;
+    if (m_bSetAsInbox) {
+        if (!InboxRegistry::HasInboxSource(m_szIniFile, section)) {
+            return InboxStore::NoSource;
+        }
         if (m_nInboxIndex == -1) {
             m_nInboxIndex = InboxRegistry::AppendInboxEntry(m_szIniFile, section);
+            isWritten = m_nInboxIndex != -1;
         }
-        if (!was) {
-            InboxRegistry::MarkInbox(m_szIniFile, section);
+        if (isWritten && !was) {
+            isWritten = InboxRegistry::MarkInbox(m_szIniFile, section);
             ++active;
         }
     } else if (was) {
-        InboxRegistry::UnmarkInbox(m_szIniFile, section);
+        isWritten = InboxRegistry::UnmarkInbox(m_szIniFile, section);
         --active;
     }
-    InboxRegistry::SetActiveCount(m_szIniFile, active);
-    EndDialog(IDOK);
+    isWritten = isWritten && InboxRegistry::SetActiveCount(m_szIniFile, active);
+    if (!isWritten) {
+        step.Spoil(GetLastError());
+    }
+    if (!step.Commit()) {
+        m_nInboxIndex = indexBefore;  // the entry of this step was not stored either
+        return InboxStore::Failed;
+    }
+    return InboxStore::Stored;
 }

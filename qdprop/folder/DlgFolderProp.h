@@ -28,9 +28,12 @@ class CDlgFolderProp : public CDialog {
     DECLARE_MESSAGE_MAP()
 
   private:
+    enum class InboxStore { Stored, NoSource, Failed };
+
     void SetTexts();
     void SetUpDate();
     void SetUpInbox();
+    InboxStore StoreInboxState();
 
     FolderPropRecord* m_pRecord;
     CEdit m_editMemo;

@@ -3,12 +3,14 @@
 #include "BrowseFolderCallback.h"
 #include "InboxChecks.h"
 #include "InboxRegistry.h"
+#include "InboxStoreMessage.h"
 #include "platform/afx/DataExchange.h"
 #include "qdprop/host/LocalizedTexts.h"
 #include "platform/afx/FolderBrowser.h"
 #include "platform/win32/ModuleLoader.h"
 #include "platform/win32/Ole.h"
 #include "platform/win32/Profile.h"
+#include "platform/win32/ProfileTransaction.h"
 #include "platform/win32/ShellFolders.h"
 #include "qdprop/resources/Templates.h"
 #include "siblings/hostkit/Hostkit.h"
@@ -16,14 +18,7 @@
 
 namespace {
 
-constexpr int IDC_ATTACH_MAIL = 1056;
-constexpr int IDC_MAIL_FOLDER = 1057;
-constexpr int IDC_ATTACH_FOLDER = 1058;
-constexpr int IDC_LOCAL_FOLDER = 1059;
-constexpr int IDC_BROWSE_MAIL = 1060;
-constexpr int IDC_BROWSE_LOCAL = 1061;
-constexpr int IDC_BRING = 1062;
-constexpr int IDC_DO_DISPATCH = 1065;
+using namespace qdprop::ids::inbox;
 
 constexpr const wchar_t* kQDProp = L"QDProp";
 constexpr const wchar_t* kBriskoqd = L"Briskoqd";
@@ -90,8 +85,13 @@ void CDlgInboxSet::SetTexts() { LoadLocalizedTexts(*this, kTexts); }
 BOOL CDlgInboxSet::OnInitDialog() {
     CDialog::OnInitDialog();
     SetTexts();
-    const CString section = InboxRegistry::GetInboxSection(m_strIniFile, m_nInboxIndex);
-    const InboxSettings s = InboxRegistry::ReadInboxSettings(m_strIniFile, section);
+    InboxSettings s;
+    {
+        // One reading of the registry: the section's name and its settings.
+        ProfileTransaction step(m_strIniFile);
+        const CString section = InboxRegistry::GetInboxSection(m_strIniFile, m_nInboxIndex);
+        s = InboxRegistry::ReadInboxSettings(m_strIniFile, section);
+    }
     m_bAttachMail = s.bAttachMail;
     m_bAttachFolder = s.bAttachFolder;
     m_bDoDispatch = s.bDoDispatch;
@@ -222,14 +222,19 @@ void CDlgInboxSet::OnOK() {
     s.bAttachFolder = m_bAttachFolder;
     s.strLocalFolder = m_strLocalFolder;
     s.bDoDispatch = m_bDoDispatch;
-    InboxRegistry::WriteInboxSettings(m_strIniFile, section, s);
+    if (!InboxRegistry::WriteInboxSettings(m_strIniFile, section, s)) {
+        ShowInboxNotStored(m_strIniFile);
+        return;
+    }
 
     HWND dispatch = ::GetDlgItem(m_hWnd, IDC_DO_DISPATCH);
     if (::SendMessageW(dispatch, BM_GETCHECK, 0, 0) == BST_CHECKED &&
         CountClassificationTemplates() <= 0) {
         ShowMessage(kClasstpl, L"IDS_ERR_NOCATEGORY_TEMPLET", 0);
         ::SendMessageW(dispatch, BM_SETCHECK, BST_UNCHECKED, 0);
-        WritePrivateProfileStringW(section, L"DoDispatch", L"0", m_strIniFile);
+        if (!WritePrivateProfileStringW(section, L"DoDispatch", L"0", m_strIniFile)) {
+            ShowInboxNotStored(m_strIniFile);
+        }
         return;
     }
     EndDialog(IDOK);

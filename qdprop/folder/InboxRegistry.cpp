@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/win32/Profile.h"
+#include "platform/win32/ProfileTransaction.h"
 #include "siblings/hostkit/Hostkit.h"
 
 namespace {
@@ -48,9 +49,9 @@ int ReadInt(LPCWSTR file, LPCWSTR section, LPCWSTR key, int defaultValue) {
     return static_cast<int>(GetPrivateProfileIntW(section, key, defaultValue, file));
 }
 
-void WriteInt(LPCWSTR file, LPCWSTR section, LPCWSTR key, int value) {
+BOOL WriteInt(LPCWSTR file, LPCWSTR section, LPCWSTR key, int value) {
     const std::wstring text = std::to_wstring(value);
-    WritePrivateProfileStringW(section, key, text.c_str(), file);
+    return WritePrivateProfileStringW(section, key, text.c_str(), file);
 }
 
 CString ReadText(LPCWSTR file, LPCWSTR section, LPCWSTR key) {
@@ -59,8 +60,8 @@ CString ReadText(LPCWSTR file, LPCWSTR section, LPCWSTR key) {
     return CString(buffer);
 }
 
-void WriteText(LPCWSTR file, LPCWSTR section, LPCWSTR key, LPCWSTR value) {
-    WritePrivateProfileStringW(section, key, value, file);
+BOOL WriteText(LPCWSTR file, LPCWSTR section, LPCWSTR key, LPCWSTR value) {
+    return WritePrivateProfileStringW(section, key, value, file);
 }
 
 std::wstring EntryKey(int index) {
@@ -89,10 +90,11 @@ InboxEntry FindInboxEntry(LPCWSTR file, LPCWSTR path) {
 }
 
 int AppendInboxEntry(LPCWSTR file, LPCWSTR path) {
+    ProfileTransaction step(file);
     const int n = ReadInt(file, kEntrySection, kCountKey, 0);
-    WriteText(file, kEntrySection, EntryKey(n).c_str(), path);
-    WriteInt(file, kEntrySection, kCountKey, n + 1);
-    return n;
+    const BOOL isWritten = WriteText(file, kEntrySection, EntryKey(n).c_str(), path) &&
+                           WriteInt(file, kEntrySection, kCountKey, n + 1);
+    return isWritten && step.Commit() ? n : -1;
 }
 
 BOOL IsInboxLimitReached(LPCWSTR file) {
@@ -107,14 +109,18 @@ CString GetInboxSection(LPCWSTR file, int index) {
     return ReadText(file, kEntrySection, EntryKey(index).c_str());
 }
 
-void MarkInbox(LPCWSTR file, LPCWSTR section) {
-    WriteText(file, section, kSetAsInbox, L"1");
+BOOL MarkInbox(LPCWSTR file, LPCWSTR section) {
+    return WriteText(file, section, kSetAsInbox, L"1");
 }
 
-void UnmarkInbox(LPCWSTR file, LPCWSTR section) {
+BOOL UnmarkInbox(LPCWSTR file, LPCWSTR section) {
+    ProfileTransaction step(file);
     for (const ClearedKey& k : kUnmarked) {
-        WriteText(file, section, k.key, k.value);
+        if (!WriteText(file, section, k.key, k.value)) {
+            return FALSE;
+        }
     }
+    return step.Commit();
 }
 
 BOOL IsMarkedInbox(LPCWSTR file, LPCWSTR section) {
@@ -136,35 +142,42 @@ InboxSettings ReadInboxSettings(LPCWSTR file, LPCWSTR section) {
     return s;
 }
 
-void WriteInboxSettings(LPCWSTR file, LPCWSTR section, const InboxSettings& s, const CTime& now) {
+BOOL WriteInboxSettings(LPCWSTR file, LPCWSTR section, const InboxSettings& s, const CTime& now) {
+    ProfileTransaction step(file);
+    // A refused write spoils the step, so the rest need not be tried.
+    BOOL isWritten = TRUE;
+    const auto write = [&](LPCWSTR key, LPCWSTR value) {
+        isWritten = isWritten && WriteText(file, section, key, value);
+    };
     if (s.bAttachMail) {
-        WriteText(file, section, kAttachMail, L"1");
-        WriteText(file, section, kTimeFrom, now.Format(kTimeFromFormat));
-        WriteText(file, section, kMailFolder, s.strMailFolder);
+        write(kAttachMail, L"1");
+        write(kTimeFrom, now.Format(kTimeFromFormat));
+        write(kMailFolder, s.strMailFolder);
         if (!s.strMailFolderEntryID.IsEmpty()) {
-            WriteText(file, section, kMailFolderEntryID, s.strMailFolderEntryID);
+            write(kMailFolderEntryID, s.strMailFolderEntryID);
         }
         if (!s.strMailFolderStoreID.IsEmpty()) {
-            WriteText(file, section, kMailFolderStoreID, s.strMailFolderStoreID);
+            write(kMailFolderStoreID, s.strMailFolderStoreID);
         }
     } else {
-        WriteText(file, section, kAttachMail, L"0");
+        write(kAttachMail, L"0");
     }
     if (s.bAttachFolder) {
-        WriteText(file, section, kAttachFolder, L"1");
-        WriteText(file, section, kLocalFolder, s.strLocalFolder);
+        write(kAttachFolder, L"1");
+        write(kLocalFolder, s.strLocalFolder);
     } else {
-        WriteText(file, section, kAttachFolder, L"0");
+        write(kAttachFolder, L"0");
     }
-    WriteText(file, section, kDoDispatch, Flag(s.bDoDispatch));
+    write(kDoDispatch, Flag(s.bDoDispatch));
+    return isWritten && step.Commit();
 }
 
 int GetActiveCount(LPCWSTR file) {
     return ReadInt(file, kEntrySection, kActiveCountKey, 0);
 }
 
-void SetActiveCount(LPCWSTR file, int count) {
-    WriteInt(file, kEntrySection, kActiveCountKey, std::max(count, 0));
+BOOL SetActiveCount(LPCWSTR file, int count) {
+    return WriteInt(file, kEntrySection, kActiveCountKey, std::max(count, 0));
 }
 
 }  // namespace InboxRegistry

@@ -7,12 +7,7 @@
 
 namespace {
 
-constexpr int IDC_NAME_LABEL = 1055;
-constexpr int IDC_ADD = 1056;
-constexpr int IDC_REMOVE = 1057;
-constexpr int IDC_NAMES = 1058;
-constexpr int IDC_NAME = 1059;
-constexpr int IDC_GROUP = 1060;
+using namespace qdprop::ids::glossary;
 
 constexpr const wchar_t* kSection = L"QDProp";
 constexpr const wchar_t* kDuplicateFallback =

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "platform/afx/Resources.h"
+#include "qdprop/ControlIds.h"
 
-constexpr int IDD_FILE_CONTENT = 1033;
-constexpr int IDD_EXIF = 1049;
-constexpr int IDD_FILE_INFO = 1013;
-constexpr int IDD_GLOSSARY = 1054;
-constexpr int IDD_FOLDER_PROP = 1000;
-constexpr int IDD_INBOX_SET = 1003;
+using qdprop::ids::IDD_EXIF;
+using qdprop::ids::IDD_FILE_CONTENT;
+using qdprop::ids::IDD_FILE_INFO;
+using qdprop::ids::IDD_FOLDER_PROP;
+using qdprop::ids::IDD_GLOSSARY;
+using qdprop::ids::IDD_INBOX_SET;
 
 extern const DialogTemplate kFileContentTemplate;
 extern const DialogTemplate kExifTemplate;

@@ -10,13 +10,11 @@
 
 wchar_t g_szSheetTitle[520];
 
-namespace {
-// The former Apply button, renamed when the sheet starts.
-constexpr int IDC_FORMER_APPLY = 1000;
-}  // namespace
+// The former Apply button takes this id when the sheet starts.
+using qdprop::ids::sheet::IDC_HELP;
 
 BEGIN_MESSAGE_MAP(CFilePropSheet, CPropertySheet)
-    ON_COMMAND(IDC_FORMER_APPLY, &CFilePropSheet::OnHelpButton)
+ON_COMMAND(IDC_HELP, &CFilePropSheet::OnHelpButton)
 END_MESSAGE_MAP()
 
 CFilePropSheet::CFilePropSheet(FilePropRecord* pRecord, BOOL bAllowMemoEdit, CWnd* pParentWnd)
@@ -74,7 +72,7 @@ void CFilePropSheet::ArrangeButtons() {
     if (apply == nullptr || ok == nullptr || cancel == nullptr) {
         return;
     }
-    apply->SetDlgCtrlID(IDC_FORMER_APPLY);
+    apply->SetDlgCtrlID(IDC_HELP);
     wchar_t buffer[kQdcBufferSize] = {};
     QDC_LoadStringFromFile(buffer, L"QDProp", L"IDS_HELP", 0);
     apply->SetWindowText(buffer);

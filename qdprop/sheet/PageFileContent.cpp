@@ -20,24 +20,7 @@
 
 namespace {
 
-constexpr int IDC_UNIT = 1045;
-constexpr int IDC_PREVIEW = 1048;
-constexpr int IDC_WIDTH_MARK = 1046;
-constexpr int IDC_HEIGHT_MARK = 1047;
-constexpr int IDC_UNIT_LABEL = 1044;
-constexpr int IDC_FILENAME_LABEL = 1034;
-constexpr int IDC_FILENAME = 1039;
-constexpr int IDC_TYPE_LABEL = 1035;
-constexpr int IDC_TYPE = 1040;
-constexpr int IDC_RESOLUTION_LABEL = 1036;
-constexpr int IDC_RESOLUTION = 1041;
-constexpr int IDC_SIZE_LABEL = 1037;
-constexpr int IDC_SIZE = 1043;
-constexpr int IDC_GROUP = 1053;
-constexpr int IDC_CREATE_LABEL = 1038;
-constexpr int IDC_CREATE = 1042;
-constexpr int IDC_MODIFY_LABEL = 1051;
-constexpr int IDC_MODIFY = 1052;
+using namespace qdprop::ids::content;
 
 constexpr LocalizedText kCaptions[] = {
     {L"IDS_FILENAME", IDC_FILENAME_LABEL}, {L"IDS_RESOLUTION", IDC_RESOLUTION_LABEL},
@@ -75,7 +58,11 @@ CString FileTimeText(const FILETIME& utc) {
     return DateText(CTime(fields));
 }
 
+// A date the record does not have is no date; one it has must be a date the calendar holds.
 CString RecordDateText(const CString& year, const CString& month, const CString& day) {
+    if (IsNoStoredDate(year)) {
+        return CString();
+    }
     return DateText(CTime(DecimalValue(year), DecimalValue(month), DecimalValue(day), 0, 0, 0));
 }
 

@@ -22,28 +22,7 @@
 
 namespace {
 
-constexpr int IDC_TITLE_LABEL = 1014;
-constexpr int IDC_AUTHOR_LABEL = 1015;
-constexpr int IDC_KEYWORDS_LABEL = 1016;
-constexpr int IDC_DATE_LABEL = 1017;
-constexpr int IDC_MEMO_LABEL = 1018;
-constexpr int IDC_TITLE = 1019;
-constexpr int IDC_AUTHOR = 1020;
-constexpr int IDC_KEYWORDS = 1021;
-constexpr int IDC_DATE = 1022;
-constexpr int IDC_MEMO = 1023;
-constexpr int IDC_VOICE_GROUP = 1024;
-constexpr int IDC_ADD_VOICE = 1025;
-constexpr int IDC_DELETE_VOICE = 1026;
-constexpr int IDC_PLAY_VOICE = 1027;
-constexpr int IDC_RECORD_VOICE = 1028;
-constexpr int IDC_READONLY_LABEL = 1029;
-constexpr int IDC_READONLY = 1030;
-constexpr int IDC_AUTHOR_GLOSSARY = 1031;
-constexpr int IDC_KEYWORDS_GLOSSARY = 1032;
-constexpr int IDC_CATEGORY_LABEL = 1033;
-constexpr int IDC_CATEGORY = 1034;
-constexpr int IDC_VOICE_INFO = 1050;
+using namespace qdprop::ids::info;
 
 constexpr const wchar_t* kSection = L"QDProp";
 constexpr const wchar_t* kWorkingCopyName = L"\\QDPropTemp.wav";
@@ -357,6 +336,10 @@ void CPageFileInfo::SetUpVoiceGroup() {
             wchar_t folder[kQdcBufferSize] = {};
             QDC_GetQDFilePath(kQdcWorkFolder, folder);
             m_strTempFolder = folder;
+            // A working copy that an earlier sheet left is another document's sound.
+            if (!m_strTempFolder.IsEmpty()) {
+                ::DeleteFileW(WorkingCopy());
+            }
             const CString target = MemoTarget();
             if (QDC_IsFileExist(target, 0) == 1) {
                 m_strVoicePath = target;
@@ -461,8 +444,13 @@ void CPageFileInfo::OnAddVoice() {
     if (m_strTempFolder.IsEmpty()) {
         return;
     }
+    // A failed copy (a device or FIFO chosen, a full disk) changes nothing but is told.
+    if (!::CopyFileW(chosen, WorkingCopy(), FALSE)) {
+        ReportCopyFailure(chosen);
+        return;
+    }
     m_strVoicePath = WorkingCopy();
-    ::CopyFileW(chosen, m_strVoicePath, FALSE);
+    m_bWorkingCopyMade = TRUE;
     if (settings[0] != 0) {
         WritePrivateProfileStringW(kWaveSection, kWaveKey, chosen, settings);
     }
@@ -505,6 +493,7 @@ void CPageFileInfo::OnRecordVoice() {
     }
     m_strVoicePath = WorkingCopy();
     if (QDVoiceRecord(m_strVoicePath) != 0) {
+        m_bWorkingCopyMade = TRUE;
         m_bVoiceChanged = TRUE;
         m_btnPlay.EnableWindow(TRUE);
         m_btnDelete.EnableWindow(TRUE);
@@ -524,12 +513,28 @@ void CPageFileInfo::OnDeleteVoice() {
     m_bVoiceChanged = TRUE;
 }
 
+CString CPageFileInfo::MemoToCommit() const {
+    if (!m_bWorkingCopyMade && !m_strTempFolder.IsEmpty() && m_strVoicePath == WorkingCopy()) {
+        return CString();
+    }
+    return m_strVoicePath;
+}
+
+void CPageFileInfo::ReportCopyFailure(const CString& from) const {
+    // The string file's text, else the English one.
+    wchar_t text[kQdcBufferSize] = L"The WAV file could not be copied.";
+    QDC_LoadStringFromFile(text, kSection, L"IDS_WAVCOPYFAILED", 0);
+    const CString message = CString(text) + L"\n" + from;
+    QDC_QDAfxMessageBox(message, MB_ICONEXCLAMATION, 0, 0);
+}
+
 void CPageFileInfo::CommitVoiceMemo() {
     const CString target = MemoTarget();
     // An empty target (none named, or a path too long for the host's buffer) is never acted on.
     if (target.IsEmpty()) {
         return;
     }
+    const CString memo = MemoToCommit();
     if (QDC_IsFileExist(target, 0) == 1) {
         if (!m_bVoiceChanged) {
             return;
@@ -544,18 +549,18 @@ void CPageFileInfo::CommitVoiceMemo() {
                 // Not reported: the copy or delete below then fails quietly too.
             }
         }
-        if (m_strVoicePath.IsEmpty()) {
+        if (memo.IsEmpty()) {
             ::DeleteFileW(target);
-        } else {
-            ::CopyFileW(m_strVoicePath, target, FALSE);
+        } else if (!::CopyFileW(memo, target, FALSE)) {
+            ReportCopyFailure(memo);
         }
         return;
     }
-    if (m_strVoicePath.IsEmpty() || QDC_IsFileExist(m_strVoicePath, 0) == 0) {
+    if (memo.IsEmpty() || QDC_IsFileExist(memo, 0) == 0) {
         return;
     }
     try {
-        CFile::Rename(m_strVoicePath, target);
+        CFile::Rename(memo, target);
     } catch (const CFileException& e) {
         e.ReportError(MB_OK);
     }

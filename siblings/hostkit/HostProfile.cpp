@@ -64,7 +64,9 @@ std::vector<std::wstring> SplitCommas(const std::wstring& s) {
     }
 }
 
-std::string UserProfileFolder() {
+}  // namespace
+
+std::string HostProfile::UserFolder() {
     if (const char* env = std::getenv("QDPROP_PROFILE"); env != nullptr && *env != 0) {
         return env;
     }
@@ -79,13 +81,11 @@ std::string UserProfileFolder() {
     return config + "/qdprop/profile";
 }
 
-}  // namespace
-
 HostProfile& HostProfile::Current() {
     static HostProfile profile;
     if (!profile.IsOpen()) {
         std::string ignored;
-        profile.Open(UserProfileFolder(), &ignored);
+        profile.Open(UserFolder(), &ignored);
     }
     return profile;
 }

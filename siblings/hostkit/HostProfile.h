@@ -17,6 +17,8 @@ public:
     bool Open(const std::string& folder, std::string* error);
     bool IsOpen() const { return !m_folder.empty(); }
     const std::string& Folder() const { return m_folder; }
+    // The profile folder used when none is opened: $QDPROP_PROFILE, else the user's own.
+    static std::string UserFolder();
     // The shipped profile that new ones are copied from.
     static std::string DefaultProfileFolder();
 

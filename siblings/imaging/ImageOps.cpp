@@ -1,15 +1,19 @@
 #include "ImageOps.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <vips/vips.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "Dib.h"
+#include "ImageFormat.h"
 #include "StatedResolution.h"
 #include "VipsRuntime.h"
 #include "platform/gdi/DC.h"
@@ -31,17 +35,6 @@ using SourcePtr = std::unique_ptr<VipsSource, Unref>;
 // that no size or byte count can overflow.
 constexpr int kMaxSide = 16384;
 
-struct FormatName {
-    std::string_view loaderPrefix;  // the loader's nickname up to "load"
-    const wchar_t* type;
-};
-constexpr FormatName kFormatNames[] = {
-    {"jpeg", L"JPEG Image"}, {"png", L"PNG Image"},   {"tiff", L"TIFF Image"},
-    {"webp", L"WebP Image"}, {"gif", L"GIF Image"},   {"heif", L"HEIF Image"},
-    {"pdf", L"PDF Document"}, {"ppm", L"PPM Image"},
-};
-constexpr const wchar_t* kUnknownFormat = L"Image";
-
 std::optional<std::string> LinuxPath(LPCWSTR path) {
     if (path == nullptr || *path == 0) {
         return std::nullopt;
@@ -49,33 +42,97 @@ std::optional<std::string> LinuxPath(LPCWSTR path) {
     return win32::DriveNamespace::Instance().Resolve(path);
 }
 
-// A source reading the named file as it is: unlike a file name given to the image library
-// directly, no part of the name is read as load options.
-SourcePtr OpenSource(const std::string& path) {
-    if (!imaging::StartVips()) {
-        return nullptr;
+// A picture file opened once: its format, told from its first bytes, and the descriptor the
+// image library's sources read from. A file that is no picture is read no further than that.
+class PictureFile {
+public:
+    explicit PictureFile(const std::string& path) {
+        // Non-blocking, so that a FIFO does not hang the open; its head then cannot be read.
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (m_fd < 0) {
+            return;
+        }
+        uint8_t head[kImageFormatHeadSize];
+        const ssize_t got = ::pread(m_fd, head, sizeof head, 0);
+        if (got > 0) {
+            m_format = ImageFormatOf(std::span<const uint8_t>(head, static_cast<size_t>(got)));
+        }
     }
-    return SourcePtr(vips_source_new_from_file(path.c_str()));
+    ~PictureFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    // nullopt for a file that cannot be opened or is no picture.
+    std::optional<ImageFormat> Format() const { return m_format; }
+
+    // The picture, decoded lazily by its format's own loader; shrink (JPEG) and scale (PDF)
+    // reduce it while it is decoded. Null on failure.
+    ImagePtr Load(int shrink = 1, double scale = 1.0) const {
+        if (!m_format || !imaging::StartVips()) {
+            return nullptr;
+        }
+        // Each source reads from the start; sources over one descriptor share its offset.
+        ::lseek(m_fd, 0, SEEK_SET);
+        SourcePtr source(vips_source_new_from_descriptor(m_fd));
+        if (!source) {
+            vips_error_clear();
+            return nullptr;
+        }
+        const char* loader = ImageFormatLoader(*m_format);
+        VipsImage* out = nullptr;
+        int failed = 0;
+        if (*m_format == ImageFormat::Jpeg && shrink > 1) {
+            failed = vips_call(loader, source.get(), &out, "access", VIPS_ACCESS_SEQUENTIAL,
+                               "shrink", shrink, nullptr);
+        } else if (*m_format == ImageFormat::Pdf && scale < 1.0) {
+            failed = vips_call(loader, source.get(), &out, "access", VIPS_ACCESS_SEQUENTIAL,
+                               "scale", scale, nullptr);
+        } else {
+            failed = vips_call(loader, source.get(), &out, "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+        }
+        if (failed != 0) {
+            vips_error_clear();
+            return nullptr;
+        }
+        return ImagePtr(out);
+    }
+
+    std::optional<PelsPerMeter> StatedResolution() const {
+        if (!m_format) {
+            return std::nullopt;
+        }
+        const int fd = m_fd;
+        return ::StatedResolution([fd](uint64_t offset, uint8_t* out, size_t count) -> size_t {
+            const ssize_t got = ::pread(fd, out, count, static_cast<off_t>(offset));
+            return got > 0 ? static_cast<size_t>(got) : 0;
+        });
+    }
+
+private:
+    int m_fd = -1;
+    std::optional<ImageFormat> m_format;
+};
+
+// How much a thumbnail of width x height reduces the picture: per side for an exact size,
+// the larger side's for a fit into the box.
+double ReductionOf(int pictureWidth, int pictureHeight, int width, int height, VipsSize size) {
+    const double x = static_cast<double>(pictureWidth) / width;
+    const double y = static_cast<double>(pictureHeight) / height;
+    return size == VIPS_SIZE_FORCE ? std::min(x, y) : std::max(x, y);
+}
+
+// The JPEG decoder's own reduction (1, 2, 4 or 8), leaving at least a factor of two to the
+// resampling that follows, which is what keeps the thumbnail free of block artefacts.
+int JpegShrink(double reduction) {
+    return reduction >= 16 ? 8 : reduction >= 8 ? 4 : reduction >= 4 ? 2 : 1;
 }
 
 bool ValidSize(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
-}
-
-std::wstring FormatOf(VipsImage* image) {
-    const char* loader = nullptr;
-    if (vips_image_get_typeof(image, VIPS_META_LOADER) == 0 ||
-        vips_image_get_string(image, VIPS_META_LOADER, &loader) != 0 || loader == nullptr) {
-        return kUnknownFormat;
-    }
-    const std::string_view name(loader);
-    for (const FormatName& f : kFormatNames) {
-        if (name.substr(0, f.loaderPrefix.size()) == f.loaderPrefix &&
-            name.substr(f.loaderPrefix.size(), 4) == "load") {
-            return f.type;
-        }
-    }
-    return kUnknownFormat;
 }
 
 // Replaces `image` with the result of `op` when the operation succeeds.
@@ -160,14 +217,24 @@ HDIB ToDib(ImagePtr image) {
 // A thumbnail of the file fitted by `size` into width x height, decoded at reduced size where
 // the format allows and never turned by orientation tags.
 HDIB Thumbnail(const std::string& path, int width, int height, VipsSize size) {
-    SourcePtr source = OpenSource(path);
-    if (!source) {
-        vips_error_clear();
+    const PictureFile file(path);
+    ImagePtr image = file.Load();
+    if (!image) {
         return nullptr;
     }
+    const double reduction = ReductionOf(vips_image_get_width(image.get()),
+                                         vips_image_get_height(image.get()), width, height, size);
+    if (*file.Format() == ImageFormat::Jpeg && JpegShrink(reduction) > 1) {
+        image = file.Load(JpegShrink(reduction));
+    } else if (*file.Format() == ImageFormat::Pdf && reduction > 1.0) {
+        image = file.Load(1, 1.0 / reduction);
+    }
     VipsImage* out = nullptr;
-    if (vips_thumbnail_source(source.get(), &out, width, "height", height, "size", size,
-                              "no_rotate", TRUE, nullptr) != 0) {
+    if (!image) {
+        return nullptr;
+    }
+    if (vips_thumbnail_image(image.get(), &out, width, "height", height, "size", size,
+                                       "no_rotate", TRUE, nullptr) != 0) {
         vips_error_clear();
         return nullptr;
     }
@@ -190,15 +257,9 @@ BOOL ISM_OpenImage2ISM(LPCWSTR path, PIsm* ism, int, int) {
     if (ism == nullptr || !file) {
         return FALSE;
     }
-    SourcePtr source = OpenSource(*file);
-    if (!source) {
-        vips_error_clear();
-        return FALSE;
-    }
-    ImagePtr image(vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL,
-                                              nullptr));
+    const PictureFile picture(*file);
+    const ImagePtr image = picture.Load();
     if (!image) {
-        vips_error_clear();
         return FALSE;
     }
     const int width = vips_image_get_width(image.get());
@@ -206,7 +267,8 @@ BOOL ISM_OpenImage2ISM(LPCWSTR path, PIsm* ism, int, int) {
     if (width <= 0 || height <= 0) {
         return FALSE;
     }
-    ism->SetSource(*file, width, height, FormatOf(image.get()));
+    ism->SetSource(*file, width, height, ImageFormatName(*picture.Format()));
+    ism->SetStatedResolution(picture.StatedResolution());
     return TRUE;
 }
 
@@ -301,11 +363,21 @@ BOOL ISM_GetStatedResolution(LPCWSTR path, int* xPelsPerMeter, int* yPelsPerMete
     if (!file || xPelsPerMeter == nullptr || yPelsPerMeter == nullptr) {
         return FALSE;
     }
-    const std::optional<PelsPerMeter> stated = StatedResolutionOfFile(*file);
+    const std::optional<PelsPerMeter> stated = PictureFile(*file).StatedResolution();
     if (!stated) {
         return FALSE;
     }
     *xPelsPerMeter = stated->x;
     *yPelsPerMeter = stated->y;
+    return TRUE;
+}
+
+BOOL ISM_GetStatedResolutionFromIsm(PIsm* ism, int* xPelsPerMeter, int* yPelsPerMeter) {
+    if (ism == nullptr || !ism->IsOpen() || !ism->StatedResolution() || xPelsPerMeter == nullptr ||
+        yPelsPerMeter == nullptr) {
+        return FALSE;
+    }
+    *xPelsPerMeter = ism->StatedResolution()->x;
+    *yPelsPerMeter = ism->StatedResolution()->y;
     return TRUE;
 }

@@ -1,10 +1,13 @@
 // The imaging operations on image objects (PIsm) and bitmaps (Dib.h), over the image library
-// (VipsRuntime.h). Paths are drive paths ("C:\Docs\a.jpg") or Linux paths; any other path
+// (VipsRuntime.h). A file is a picture when its first bytes are those of JPEG, PNG, TIFF, GIF,
+// WebP, HEIF/AVIF or PDF (ImageFormat.h); any other file fails at once, read no further than
+// its head. Paths are drive paths ("C:\Docs\a.jpg") or Linux paths; any other path
 // fails. Pictures keep the size stored in the file: no turning by orientation tags. A
 // multi-page file gives its first page; a grey, bilevel or CMYK picture comes back in 24-bit
 // colour, transparency flattened onto white. Every call fails (returns FALSE or 0) for null
 // arguments, a file that cannot be read or decoded, or sizes that are not positive; a failed
-// call leaves its out-arguments as they were.
+// call leaves its out-arguments as they were. The operations have C names, as a host that
+// loads the library at run time finds them.
 #pragma once
 
 #include "PIsm.h"
@@ -12,6 +15,8 @@
 #include "platform/win32/WinTypes.h"
 
 class CDC;
+
+extern "C" {
 
 // Opens the picture into the object, reading only its header (size and format). `flags` and
 // `reserved` are accepted for the callers' shapes and have no effect.
@@ -45,3 +50,7 @@ BOOL ISM_DrawDib(CDC* dc, HDIB* dib, int x, int y, HWND window, RECT rect, int m
 // The resolution the picture file itself states, in pixels per metre; FALSE (and both left
 // as they were) when it states none (see StatedResolution.h).
 BOOL ISM_GetStatedResolution(LPCWSTR path, int* xPelsPerMeter, int* yPelsPerMeter);
+// The same of the picture opened into the object, read when it was opened: no second read.
+BOOL ISM_GetStatedResolutionFromIsm(PIsm* ism, int* xPelsPerMeter, int* yPelsPerMeter);
+
+}  // extern "C"

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include "StatedResolution.h"
 #include "platform/win32/WinTypes.h"
 
 class PIsm {
@@ -35,6 +37,9 @@ public:
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
     const std::wstring& Type() const { return m_type; }
+    // The resolution the file states, read with its header; nullopt when it states none.
+    void SetStatedResolution(std::optional<PelsPerMeter> stated) { m_stated = stated; }
+    const std::optional<PelsPerMeter>& StatedResolution() const { return m_stated; }
     // Takes the bitmap, releasing the one held before.
     void SetDIB(HDIB dib);
 
@@ -43,5 +48,6 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     std::wstring m_type;
+    std::optional<PelsPerMeter> m_stated;
     HDIB m_hDib = nullptr;
 };

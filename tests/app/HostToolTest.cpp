@@ -1,6 +1,7 @@
 // The host tool end to end: the real program loading the real library, operated by scripts on
 // fixtures in a fresh profile.
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,15 @@ protected:
     std::string Script(const std::string& name, const std::string& text) {
         m_dir.Write(name, text);
         return m_dir.Path(name);
+    }
+    // Runs a script on the sheet of report.pdf; the JSON report goes to *report.
+    ToolRun RunOnReport(const std::string& script, nlohmann::json* report) {
+        const std::string json = m_dir.Path("report.json");
+        const ToolRun run =
+            Qdprop("file --json '" + json + "' --script '" + script + "' 'C:\\Docs\\report.pdf'");
+        std::ifstream in(json);
+        *report = in ? nlohmann::json::parse(in) : nlohmann::json();
+        return run;
     }
     TempDir m_dir;
     std::string m_profile;
@@ -85,7 +95,11 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
     const std::string json = m_dir.Path("never.json");
     m_dir.Write("bad.json", "{\"strAuthor\": 5}");
     m_dir.Write("unknown.json", "{\"strNope\": \"x\"}");
-    m_dir.Write("broken.json", "{");
+    m_dir.Write("broken.json", "{\n  \"strAuthor\": \"a\",\n  oops\n}");
+    const std::string missing = m_dir.Path("none.jpg");
+    std::string missingOnZ = "Z:" + missing;
+    std::replace(missingOnZ.begin(), missingOnZ.end(), '/', '\\');
+    const std::string namedAsTyped = "no such file: " + missing + " (" + missingOnZ + ")";
     struct Row {
         const char* name;
         std::string args;
@@ -93,7 +107,8 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
         const char* says;
     };
     const Row rows[] = {
-        {"missing file", "file 'C:\\Docs\\none.pdf'", 2, "no such file"},
+        {"missing file", "file 'C:\\Docs\\none.pdf'", 2, "no such file: C:\\Docs\\none.pdf\n"},
+        {"a Linux path named as typed", "file '" + missing + "'", 2, namedAsTyped.c_str()},
         {"a folder", "file 'C:\\Docs'", 2, "a folder, not a document"},
         {"unknown action", "file --script '" + Script("a", "wave 1\n") + "' 'C:\\Docs\\report.pdf'",
          2, "unknown action"},
@@ -106,7 +121,7 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
         {"unknown record field", "file --record '" + m_dir.Path("unknown.json") +
          "' 'C:\\Docs\\report.pdf'", 2, "no field strNope"},
         {"malformed JSON", "file --record '" + m_dir.Path("broken.json") + "' 'C:\\Docs\\report.pdf'",
-         2, "parse error"},
+         2, "broken.json: not valid JSON at line 3, column 3"},
         {"failed expectation", "file --script '" + Script("d", "page 1\nexpect 1040 Nothing\n") +
          "' 'C:\\Docs\\report.pdf'", 1, "shows \"PDF Document\", not \"Nothing\""},
         {"actions left after the sheet closed", "file --script '" + Script("f", "click 2\ndump\n") +
@@ -189,12 +204,9 @@ TEST_F(HostToolTest, InformationPageWithGlossaryReadOnlyAndVoiceMemo) {
                                       "click 1027\n"
                                       "click 1030\n"
                                       "click 1\n");
-    const std::string json = m_dir.Path("info.json");
-    const ToolRun run =
-        Qdprop("file --json '" + json + "' --script '" + script + "' 'C:\\Docs\\report.pdf'");
+    nlohmann::json report;
+    const ToolRun run = RunOnReport(script, &report);
     ASSERT_EQ(run.status, 0) << run.out;
-    std::ifstream in(json);
-    const nlohmann::json report = nlohmann::json::parse(in);
     EXPECT_EQ(report["result"], 1);
     EXPECT_EQ(report["record"]["strKeywords"], "red^green");
     ASSERT_EQ(report["messages"].size(), 1u);
@@ -210,6 +222,54 @@ TEST_F(HostToolTest, InformationPageWithGlossaryReadOnlyAndVoiceMemo) {
     // Read-only is the owner's write permission, gone now.
     EXPECT_EQ(Shell("stat -c %A '" + m_profile + "/drive_c/Docs/report.pdf' | cut -c3").out,
               "-\n");
+}
+
+TEST_F(HostToolTest, KeysAndInsertOnTheSheetWithTheFocusInTheDump) {
+    const std::string script = Script("keys.txt",
+                                      "type 1023 first\n"
+                                      "key enter\n"
+                                      "insert 1023 second\n"
+                                      "dump\n"
+                                      "key shift+tab\n"
+                                      "key enter\n"
+                                      "dump\n"
+                                      "key escape\n"
+                                      "key alt+x\n"
+                                      "key tab\n"
+                                      "key ctrl+enter\n"
+                                      "page 1\n"
+                                      "dump\n"
+                                      "click 1\n");
+    nlohmann::json report;
+    const ToolRun run = RunOnReport(script, &report);
+    ASSERT_EQ(run.status, 0) << run.out;
+    // Enter in the memo made a line break; on the focused "+/-" it opened the glossary.
+    EXPECT_NE(run.out.find("1023 Edit \"first\\r\\nsecond\" @112,147,291,85 focus\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("window 1054 \"Add/Remove Keywords\"\n"), std::string::npos);
+    EXPECT_NE(run.out.find("1059 Edit \"\" @33,201,153,21 focus\n"), std::string::npos);
+    EXPECT_NE(run.out.find("tabs \"Information\" \"File Content\" focus\npage 1\n"),
+              std::string::npos);
+    EXPECT_EQ(report["result"], 1);
+    // Tab from "+/-" reached the memo, selecting it whole: Ctrl+Enter typed over it.
+    EXPECT_EQ(report["record"]["strMemo"], "\r\n");
+
+    const ToolRun bad = Qdprop("file --script '" + Script("bad.txt", "key f5\n") +
+                               "' 'C:\\Docs\\report.pdf'");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("script line 1: key takes enter"), std::string::npos) << bad.out;
+}
+
+TEST_F(HostToolTest, ScriptLinesOfAnyLength) {
+    // Lines far longer than any person writes, as a generated script may have them.
+    const std::string text(200000, 'm');
+    const std::string script =
+        Script("long.txt", "type 1023 " + text + "\nexpect 1023 " + text + "\nclick 1\n");
+    nlohmann::json report;
+    const ToolRun run = RunOnReport(script, &report);
+    ASSERT_EQ(run.status, 0) << run.out.substr(0, 200);
+    EXPECT_EQ(report["record"]["strMemo"], text);
 }
 
 }  // namespace

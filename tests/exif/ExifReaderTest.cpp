@@ -588,6 +588,28 @@ TEST(ExifReaderTest, CameraFileCostsAFewSystemCalls) {
     EXPECT_LE(file.CallCount(), 3);
 }
 
+TEST(ExifReaderTest, TheSheetsCheckServesThePagesReadOfTheSameFile) {
+    ScratchDir dir;
+    Bytes bytes = CameraFixture().Jpeg();
+    const std::wstring path = dir.Write("DSC00001.JPG", bytes);
+    FileByteSource::ForgetRecentBlock();
+    FileByteSource sheetFile;
+    ASSERT_TRUE(CExif(sheetFile).IsExifFile(path.c_str()));
+
+    FileByteSource pageFile;
+    CExif page(pageFile);
+    ExifInfoRecord record;
+    ASSERT_TRUE(page.ReadExifInfo(path.c_str(), &record));
+    EXPECT_TRUE(record.bHasExifVersion);
+    EXPECT_EQ(1, pageFile.CallCount());  // one stat: the file is still the one checked
+
+    // The same size, other bytes: no longer Exif data, and the kept block must not say it is.
+    ASSERT_TRUE(CExif(sheetFile).IsExifFile(path.c_str()));
+    bytes[ExifFixture::TiffBase({}) - 6] = 'X';  // "Exif" becomes "Xxif"
+    dir.Write("DSC00001.JPG", bytes);
+    EXPECT_FALSE(CExif().ReadExifInfo(path.c_str(), &record));
+}
+
 struct SoundCase {
     const char* name;
     std::vector<std::string> files;  // made in the folder

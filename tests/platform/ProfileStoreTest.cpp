@@ -195,9 +195,15 @@ struct ExternalChangeCase {
 };
 
 const ExternalChangeCase kExternalChanges[] = {
-    {"rewritten in place within the clock tick of our own write: same size and time", false,
+    {"replaced by rename within the clock tick of our own write: same size and time", false,
      [](const TempDir& dir, timespec modified) {
-         dir.Write("a.ini", "[A]\r\nk=2\r\n");
+         dir.Write("new.ini", "[A]\r\nk=2\r\n");
+         SetModified(dir.Path("new.ini"), modified);
+         ASSERT_EQ(rename(dir.Path("new.ini").c_str(), dir.Path("a.ini").c_str()), 0);
+     }},
+    {"rewritten in place within the clock tick of our own write, size changed", false,
+     [](const TempDir& dir, timespec modified) {
+         dir.Write("a.ini", "[A]\r\nk=2 \r\n");
          SetModified(dir.Path("a.ini"), modified);
      }},
     {"settled file rewritten in place, time 1 ns later", true,

@@ -226,7 +226,12 @@ const WriteCase kWriteCases[] = {
     {"key that reads as a comment refused", "[A]\n", L"A", L";k", L"v", FALSE, "[A]\n", nullptr},
     {"empty key refused", "[A]\n", L"A", L"  ", L"v", FALSE, "[A]\n", nullptr},
     {"line break in a value refused", "[A]\n", L"A", L"k", L"1\n[B]", FALSE, "[A]\n", nullptr},
-    {"] in a section refused", "[A]\n", L"A]x", L"k", L"v", FALSE, "[A]\n", nullptr},
+    {"] in a section kept: a name runs to the line's last ]", "[A]\n[Q1]\nk=1\n",
+     L"Q1 [2026]", L"k", L"v", TRUE, "[A]\n[Q1]\nk=1\n[Q1 [2026]]\nk=v\n", L"v"},
+    {"line break in a section refused", "[A]\n", L"A\nB", L"k", L"v", FALSE, "[A]\n", nullptr},
+    {"single-byte file that the write would turn into UTF-8 refused",
+     "[A]\nname=\xC3\xA9\nbad=\xFF\n", L"A", L"bad", nullptr, FALSE,
+     "[A]\nname=\xC3\xA9\nbad=\xFF\n", L"\u00FF"},
     {"null section refused", "[A]\n", nullptr, L"k", L"v", FALSE, "[A]\n", nullptr},
 };
 

@@ -1,0 +1,97 @@
+#include "InputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "Commands.h"
+
+namespace {
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "of another kind";
+}
+
+std::string TooLarge(const std::string& what, const std::string& path) {
+    return what + " is larger than " + std::to_string(kMaxInputBytes >> 20) + " MB: " + path;
+}
+
+}  // namespace
+
+std::optional<std::string> NotARegularFile(const std::string& path, bool* exists) {
+    struct stat st {};
+    *exists = stat(path.c_str(), &st) == 0;
+    if (!*exists || S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return KindOf(st.st_mode);
+}
+
+std::string ReadInputFile(const std::string& path, const std::string& what) {
+    std::string text;
+    if (path == "-") {
+        char buffer[65536];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            text.append(buffer, static_cast<size_t>(std::cin.gcount()));
+            if (text.size() > kMaxInputBytes) {
+                throw BadInput(TooLarge(what, "standard input"));
+            }
+        }
+        return text;
+    }
+    bool exists = false;
+    if (const auto kind = NotARegularFile(path, &exists)) {
+        throw BadInput(what + " is " + *kind + ", not a regular file: " + path);
+    }
+    if (!exists) {
+        throw BadInput("cannot read " + what + " " + path + ": " + std::strerror(errno));
+    }
+    // Not blocking, should the path have been swapped for a FIFO since the look above.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw BadInput("cannot read " + what + " " + path + ": " + std::strerror(errno));
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        throw BadInput(what + " is " + KindOf(st.st_mode) + ", not a regular file: " + path);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            close(fd);
+            throw BadInput("cannot read " + what + " " + path + ": " + std::strerror(error));
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kMaxInputBytes) {
+            close(fd);
+            throw BadInput(TooLarge(what, path));
+        }
+    }
+    close(fd);
+    return text;
+}
