@@ -58,6 +58,18 @@ bool HasDisplay() {
     return false;
 }
 
+// Qt's notes on the process's environment (a missing runtime folder) are no news to the person
+// running the tool; everything else Qt says goes to standard error as usual.
+QtMessageHandler g_previousHandler = nullptr;
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith("QStandardPaths:")) {
+        return;
+    }
+    if (g_previousHandler != nullptr) {
+        g_previousHandler(type, context, message);
+    }
+}
+
 }  // namespace
 
 namespace view {
@@ -83,6 +95,7 @@ QApplication* EnsureApplication(bool offscreenWithoutDisplay, std::string* why) 
     if (offscreenWithoutDisplay && !DisplayProblem().empty()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    g_previousHandler = qInstallMessageHandler(QuietHandler);
     // Qt keeps argc and argv for the life of the application.
     static int argc = 1;
     static char name[] = "qdprop";

@@ -179,6 +179,11 @@ bool TakesGroupBox(HWND hwnd) {
 }
 QWidget* CreateGroupBox(HWND, QWidget* parent) {
     auto* group = new QGroupBox(parent);
+    // The caption sits on the frame's top line, as the model's rectangle is the frame's.
+    group->setStyleSheet("QGroupBox { margin-top: 6px; border: 1px solid palette(mid); "
+                         "border-radius: 2px; }"
+                         "QGroupBox::title { subcontrol-origin: margin; left: 8px; "
+                         "padding: 0 2px; }");
     // A frame around other controls: never in their way.
     group->setAttribute(Qt::WA_TransparentForMouseEvents);
     group->lower();

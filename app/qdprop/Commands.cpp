@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -16,6 +19,7 @@
 #include "ReportFile.h"
 #include "Script.h"
 #include "ToolProfile.h"
+#include "ViewModule.h"
 #include "platform/afx/Desktop.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WinApp.h"
@@ -31,31 +35,86 @@ namespace {
 
 using ShowFolderPropFn = int (*)(FolderPropRecord*);
 
+void Shoot(HWND window, const std::string& file) {
+    std::string error;
+    if (!ViewModule::Instance().Screenshot(window, file, &error)) {
+        throw OperatorError("screenshot " + file + ": " + error);
+    }
+}
+
+// The pictures a run takes: `shot` actions, and with --screenshot one at every dump, numbered
+// in order (dump-01.png, dump-02.png, ...).
+ScriptPictures MakePictures(const RunOptions& o) {
+    ScriptPictures pictures;
+    pictures.shot = Shoot;
+    if (o.screenshotDir.empty()) {
+        return pictures;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(o.screenshotDir, ec);
+    if (ec || !std::filesystem::is_directory(o.screenshotDir)) {
+        throw BadInput("cannot make the screenshot folder " + o.screenshotDir);
+    }
+    auto count = std::make_shared<int>(0);
+    pictures.dumped = [dir = o.screenshotDir, count](HWND window) {
+        char name[32];
+        std::snprintf(name, sizeof name, "dump-%02d.png", ++*count);
+        Shoot(window, (std::filesystem::path(dir) / name).string());
+    };
+    return pictures;
+}
+
 CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
     CStepAgent agent;
+    if (o.gui) {
+        return agent;  // the person acts
+    }
+    const ScriptPictures pictures = MakePictures(o);
     const auto print = [](const std::string& text) { std::cout << text << std::flush; };
     if (!o.scriptFile.empty()) {
         std::istringstream script(ReadInputFile(o.scriptFile, "the script"));
         try {
-            AddScriptSteps(ParseScript(script), agent, print, expectFailed);
+            AddScriptSteps(ParseScript(script), agent, print, expectFailed, pictures);
         } catch (const std::invalid_argument& e) {
             throw BadInput(e.what());
         }
         return agent;
     }
-    agent.Then([print](WindowOperator& op) {
+    agent.Then([print, pictures](WindowOperator& op) {
+        const auto dump = [&] {
+            print(DumpWindow(op.Window(), false));
+            if (pictures.dumped) {
+                pictures.dumped(op.Window());
+            }
+        };
         HWND tab = GetDlgItem(op.Window(), 12320);
         const int pages = tab != nullptr ? static_cast<int>(tab->items.size()) : 0;
         if (pages == 0) {
-            print(DumpWindow(op.Window(), false));
+            dump();
         }
         for (int i = 0; i < pages; ++i) {
             op.ShowPage(i);
-            print(DumpWindow(op.Window(), false));
+            dump();
         }
         op.Click(IDCANCEL);
     });
     return agent;
+}
+
+// With --gui, the person on real windows; else null (the script's agent acts).
+CAgent* PersonAgent(const RunOptions& o) {
+    if (!o.gui) {
+        return nullptr;
+    }
+    if (!o.scriptFile.empty()) {
+        throw BadInput("--gui and --script: either a person or a script operates the windows");
+    }
+    std::string error;
+    CAgent* person = ViewModule::Instance().Agent(&error);
+    if (person == nullptr) {
+        throw BadInput("--gui needs a display: " + error);
+    }
+    return person;
 }
 
 nlohmann::ordered_json ShownJson() {
@@ -93,7 +152,7 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
 }
 
 // Runs one call of the library with the agent; the exit status of the tool.
-int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expectFailed,
+int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, const bool& expectFailed,
                  const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record) {
     CHostWindow host;
     AfxGetThread()->m_pMainWnd = &host;
@@ -101,7 +160,7 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expect
     const nlohmann::ordered_json before = record();
     int result = 0;
     {
-        ScopedAgent scoped(&agent);
+        ScopedAgent scoped(person != nullptr ? person : &agent);
         result = call(&host);
     }
     AfxGetThread()->m_pMainWnd = nullptr;
@@ -200,6 +259,7 @@ int RunFile(const RunOptions& o) {
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
+    CAgent* person = PersonAgent(o);
     FilePropRecord record;
     std::string error;
     const std::wstring drivePath = DrivePathOf(o.path);
@@ -218,7 +278,7 @@ int RunFile(const RunOptions& o) {
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     return RunAndReport(
-        report, agent, expectFailed,
+        report, agent, person, expectFailed,
         [&](CWnd* host) {
             const int result = show(host, &record, o.allowMemoEdit);
             hostObjects.Adopt(record.hDib);
@@ -232,6 +292,7 @@ int RunFolder(const RunOptions& o) {
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
+    CAgent* person = PersonAgent(o);
     FolderPropRecord record;
     std::string error;
     if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
@@ -241,7 +302,7 @@ int RunFolder(const RunOptions& o) {
     LibraryModule library;
     const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
     return RunAndReport(
-        report, agent, expectFailed, [&](CWnd*) { return show(&record); },
+        report, agent, person, expectFailed, [&](CWnd*) { return show(&record); },
         [&] { return FolderToJson(record); });
 }
 
