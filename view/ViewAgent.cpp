@@ -1,5 +1,6 @@
 #include "ViewAgent.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,8 +36,10 @@ void ViewAgent::Operate(HWND window) {
     widget->move(window->rect.left, window->rect.top);
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
-    widget->raise();
-    widget->activateWindow();
+    if (QGuiApplication::platformName() != "offscreen") {
+        widget->raise();
+        widget->activateWindow();
+    }
     if (QWidget* focus = WindowMirror::Instance().WidgetOf(window->focus); focus != nullptr) {
         focus->setFocus(Qt::OtherFocusReason);
     }
