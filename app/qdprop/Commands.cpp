@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "DefaultRun.h"
 #include "DocumentRecord.h"
 #include "FolderRecord.h"
 #include "HostWindow.h"
@@ -80,24 +81,7 @@ CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
         }
         return agent;
     }
-    agent.Then([print, pictures](WindowOperator& op) {
-        const auto dump = [&] {
-            print(DumpWindow(op.Window(), false));
-            if (pictures.dumped) {
-                pictures.dumped(op.Window());
-            }
-        };
-        HWND tab = GetDlgItem(op.Window(), 12320);
-        const int pages = tab != nullptr ? static_cast<int>(tab->items.size()) : 0;
-        if (pages == 0) {
-            dump();
-        }
-        for (int i = 0; i < pages; ++i) {
-            op.ShowPage(i);
-            dump();
-        }
-        op.Click(IDCANCEL);
-    });
+    agent.Otherwise(DefaultRunStep(print, pictures.dumped));
     return agent;
 }
 

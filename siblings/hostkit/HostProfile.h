@@ -32,6 +32,7 @@ public:
 private:
     HostProfile() = default;
     std::string HostIni() const { return m_folder + "/host.ini"; }
-    void MapDrives() const;
+    // False with a reason, and nothing created or mapped, when the map cannot be used.
+    bool MapDrives(std::string* error) const;
     std::string m_folder;
 };
