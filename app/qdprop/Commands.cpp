@@ -15,6 +15,7 @@
 #include "HostWindow.h"
 #include "InputFile.h"
 #include "LibraryModule.h"
+#include "MemoFiles.h"
 #include "PictureFacts.h"
 #include "RecordJson.h"
 #include "ReportFile.h"
@@ -119,7 +120,7 @@ nlohmann::ordered_json MessagesJson(const CHostWindow& host) {
 
 void PrintSummary(int result, const nlohmann::ordered_json& before,
                   const nlohmann::ordered_json& after, const nlohmann::ordered_json& messages,
-                  const nlohmann::ordered_json& shown) {
+                  const nlohmann::ordered_json& shown, const nlohmann::ordered_json& memo) {
     std::cout << "result " << result << "\n";
     for (const auto& [name, value] : after.items()) {
         if (before[name] != value) {
@@ -133,11 +134,21 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
     for (const auto& s : shown) {
         std::cout << "shown " << s["text"].dump() << " style=" << s["style"] << "\n";
     }
+    for (const auto& m : memo) {
+        std::cout << "memo " << m["action"].get<std::string>() << " " << m["path"].dump();
+        if (m.contains("from")) {
+            std::cout << " from " << m["from"].dump();
+        }
+        std::cout << "\n";
+    }
 }
 
 // Runs one call of the library with the agent; the exit status of the tool.
+// memo: what became of the document's voice memo, or null for a folder. person: the agent that
+// operates the windows instead of the script's, or null.
 int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, const bool& expectFailed,
-                 const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record) {
+                 const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record,
+                 const MemoFiles* memo = nullptr) {
     CHostWindow host;
     AfxGetThread()->m_pMainWnd = &host;
     CDesktop::Instance().Reset();
@@ -166,7 +177,9 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, co
     const nlohmann::ordered_json messages = MessagesJson(host);
     const nlohmann::ordered_json shown = ShownJson();
     // The summary first: what the library did is told even when the report cannot be written.
-    PrintSummary(result, before, after, messages, shown);
+    const nlohmann::ordered_json memoChanges =
+        memo != nullptr ? memo->Changes() : nlohmann::ordered_json::array();
+    PrintSummary(result, before, after, messages, shown, memoChanges);
     std::cout << std::flush;
     if (report.IsWanted()) {
         nlohmann::ordered_json out;
@@ -174,6 +187,9 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, co
         out["record"] = after;
         out["messages"] = messages;
         out["shown"] = shown;
+        if (memo != nullptr) {
+            out["memo"] = memoChanges;
+        }
         std::string error;
         if (!report.Write(out.dump(2) + "\n", &error)) {
             std::cerr << "qdprop: cannot write the JSON report " << report.Path() << ": " << error
@@ -261,6 +277,7 @@ int RunFile(const RunOptions& o) {
     ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyJson(j, record); });
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
+    const MemoFiles memo(record.strFolder.Str(), record.strName.Str());
     return RunAndReport(
         report, agent, person, expectFailed,
         [&](CWnd* host) {
@@ -268,7 +285,7 @@ int RunFile(const RunOptions& o) {
             hostObjects.Adopt(record.hDib);
             return result;
         },
-        [&] { return ToJson(record); });
+        [&] { return ToJson(record); }, &memo);
 }
 
 int RunFolder(const RunOptions& o) {
