@@ -10,6 +10,7 @@ packages=(
   portaudio19-dev libsndfile1-dev
   libvips-dev libvips-tools libturbojpeg0-dev
   libsqlite3-dev libsqlitecpp-dev sqlite3
+  qt6-base-dev fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

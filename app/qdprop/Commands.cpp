@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -21,6 +24,7 @@
 #include "ReportFile.h"
 #include "Script.h"
 #include "ToolProfile.h"
+#include "ViewModule.h"
 #include "platform/afx/Desktop.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WinApp.h"
@@ -38,20 +42,69 @@ namespace {
 
 using ShowFolderPropFn = int (*)(FolderPropRecord*);
 
+void Shoot(HWND window, const std::string& file) {
+    std::string error;
+    if (!ViewModule::Instance().Screenshot(window, file, &error)) {
+        throw OperatorError("screenshot " + file + ": " + error);
+    }
+}
+
+// The pictures a run takes: `shot` actions, and with --screenshot one at every dump, numbered
+// in order (dump-01.png, dump-02.png, ...).
+ScriptPictures MakePictures(const RunOptions& o) {
+    ScriptPictures pictures;
+    pictures.shot = Shoot;
+    if (o.screenshotDir.empty()) {
+        return pictures;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(o.screenshotDir, ec);
+    if (ec || !std::filesystem::is_directory(o.screenshotDir)) {
+        throw BadInput("cannot make the screenshot folder " + o.screenshotDir);
+    }
+    auto count = std::make_shared<int>(0);
+    pictures.dumped = [dir = o.screenshotDir, count](HWND window) {
+        char name[32];
+        std::snprintf(name, sizeof name, "dump-%02d.png", ++*count);
+        Shoot(window, (std::filesystem::path(dir) / name).string());
+    };
+    return pictures;
+}
+
 CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
     CStepAgent agent;
+    if (o.gui) {
+        return agent;  // the person acts
+    }
+    const ScriptPictures pictures = MakePictures(o);
     const auto print = [](const std::string& text) { std::cout << text << std::flush; };
     if (!o.scriptFile.empty()) {
         std::istringstream script(ReadInputFile(o.scriptFile, "the script"));
         try {
-            AddScriptSteps(ParseScript(script), agent, print, expectFailed);
+            AddScriptSteps(ParseScript(script), agent, print, expectFailed, pictures);
         } catch (const std::invalid_argument& e) {
             throw BadInput(e.what());
         }
         return agent;
     }
-    agent.Otherwise(DefaultRunStep(print));
+    agent.Otherwise(DefaultRunStep(print, pictures.dumped));
     return agent;
+}
+
+// With --gui, the person on real windows; else null (the script's agent acts).
+CAgent* PersonAgent(const RunOptions& o) {
+    if (!o.gui) {
+        return nullptr;
+    }
+    if (!o.scriptFile.empty()) {
+        throw BadInput("--gui and --script: either a person or a script operates the windows");
+    }
+    std::string error;
+    CAgent* person = ViewModule::Instance().Agent(&error);
+    if (person == nullptr) {
+        throw BadInput("--gui needs a display: " + error);
+    }
+    return person;
 }
 
 nlohmann::ordered_json ShownJson() {
@@ -100,8 +153,9 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
 using StoreFn = std::function<nlohmann::ordered_json(int result, bool confirmed)>;
 
 // Runs one call of the library with the agent; the exit status of the tool.
-// memo: what became of the document's voice memo, or null for a folder.
-int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expectFailed,
+// memo: what became of the document's voice memo, or null for a folder. person: the agent that
+// operates the windows instead of the script's, or null.
+int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, const bool& expectFailed,
                  const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record,
                  const StoreFn& store, const MemoFiles* memo = nullptr) {
     CHostWindow host;
@@ -109,7 +163,7 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expect
     CDesktop::Instance().Reset();
     const nlohmann::ordered_json before = record();
     int result = 0;
-    CConfirmWatch watch(&agent);
+    CConfirmWatch watch(person != nullptr ? person : &agent);
     {
         ScopedAgent scoped(&watch);
         result = call(&host);
@@ -234,6 +288,7 @@ int RunFile(const RunOptions& o) {
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
+    CAgent* person = PersonAgent(o);
     FilePropRecord record;
     std::string error;
     const std::wstring drivePath = DrivePathOf(o.path);
@@ -261,7 +316,7 @@ int RunFile(const RunOptions& o) {
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     const MemoFiles memo(record.strFolder.Str(), record.strName.Str());
     return RunAndReport(
-        report, agent, expectFailed,
+        report, agent, person, expectFailed,
         [&](CWnd* host) {
             const int result = show(host, &record, o.allowMemoEdit);
             hostObjects.Adopt(record.hDib);
@@ -282,6 +337,7 @@ int RunFolder(const RunOptions& o) {
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
+    CAgent* person = PersonAgent(o);
     FolderPropRecord record;
     std::string error;
     if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
@@ -297,7 +353,7 @@ int RunFolder(const RunOptions& o) {
     LibraryModule library;
     const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
     return RunAndReport(
-        report, agent, expectFailed, [&](CWnd*) { return show(&record); },
+        report, agent, person, expectFailed, [&](CWnd*) { return show(&record); },
         [&] { return FolderToJson(record); },
         // The folder dialog answers 1 whatever closed it: OK is told by how its window ended.
         [&](int, bool confirmed) {
