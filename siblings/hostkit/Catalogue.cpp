@@ -127,6 +127,9 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
         if (!options.create || !options.write) {
             return nullptr;
         }
+        if (!IsWritable(FolderOf(file))) {
+            throw CatalogueError(ReadOnlyMessage(file));
+        }
     } else if (!S_ISREG(st.st_mode)) {
         throw CatalogueError("the catalogue " + file +
                              " is not a regular file: name a file with [Host] Catalogue in host.ini");
@@ -299,6 +302,9 @@ StoreOutcome Catalogue::Store(const std::string& key, RecordKind kind,
 
 void Catalogue::ForEach(const std::function<void(const CatalogueRecord&)>& visit) const {
     try {
+        // A walk reads every page once: through the file rather than the memory map, so that
+        // the pages read do not stay with the process.
+        m_db->exec("PRAGMA mmap_size = 0");
         SQLite::Transaction snapshot(*m_db);
         // Records come in key order through the key's index, each with its fields through the
         // fields' primary key: no sort, nothing held but the record at hand.
