@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "qdprop/host/FilePropRecord.h"
 #include "platform/afx/Wnd.h"
+#include "qdprop/FilePropRecord.h"
 
 using ShowFilePropFn = int (*)(CWnd*, FilePropRecord*, int);
 
