@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include <algorithm>
 #include <clocale>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -140,14 +141,37 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expect
     return 0;
 }
 
+// The line and column, from 1, of the byte at `position` (from 1, as the JSON parser counts;
+// past the end for an early end of the text).
+std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t position) {
+    size_t line = 1;
+    size_t column = 1;
+    const size_t end = std::min(position == 0 ? 0 : position - 1, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
 // Applies the --record file through `apply`; its failures are bad input.
 template <typename Apply>
 void ApplyRecordFile(const std::string& file, Apply apply) {
     if (file.empty()) {
         return;
     }
+    const std::string text = ReadInputFile(file, "the record");
     try {
-        apply(nlohmann::json::parse(ReadInputFile(file, "the record")));
+        apply(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::parse_error& e) {
+        const auto [line, column] = LineAndColumn(text, e.byte);
+        throw BadInput(file + ": not valid JSON at line " + std::to_string(line) + ", column " +
+                       std::to_string(column) +
+                       " (a record file is one JSON object of record fields)");
     } catch (const nlohmann::json::exception& e) {
         throw BadInput(file + ": " + e.what());
     } catch (const std::invalid_argument& e) {
@@ -180,13 +204,13 @@ int RunFile(const RunOptions& o) {
     std::string error;
     const std::wstring drivePath = DrivePathOf(o.path);
     if (!FillDocumentRecord(drivePath, record, &error)) {
-        throw BadInput(error);
+        throw BadInput(NamedAsTyped(error, o.path, drivePath));
     }
     FillPictureFacts(drivePath, record);
     HostPictureObjects hostObjects;
     if ((o.hostBitmap && !hostObjects.MakeBitmap(drivePath, &error)) ||
         (o.hostImage && !hostObjects.MakeImage(drivePath, &error))) {
-        throw BadInput(error);
+        throw BadInput(NamedAsTyped(error, o.path, drivePath));
     }
     record.hDib = hostObjects.Bitmap();
     record.pImage = hostObjects.Image();
@@ -211,7 +235,7 @@ int RunFolder(const RunOptions& o) {
     FolderPropRecord record;
     std::string error;
     if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
-        throw BadInput(error);
+        throw BadInput(NamedAsTyped(error, o.path, DrivePathOf(o.path)));
     }
     ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyFolderJson(j, record); });
     LibraryModule library;
@@ -226,10 +250,11 @@ int RunExif(const std::string& folder, const std::string& path) {
     const std::wstring drivePath = DrivePathOf(path);
     const DWORD attributes = GetFileAttributesW(drivePath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        throw BadInput("a folder, not a picture: " + win32::Narrow(drivePath));
+        throw BadInput(NamedAsTyped("a folder, not a picture: " + win32::Narrow(drivePath), path,
+                                    drivePath));
     }
     if (const std::string problem = UnreadableFile(drivePath); !problem.empty()) {
-        throw BadInput(problem);
+        throw BadInput(NamedAsTyped(problem, path, drivePath));
     }
     CExif exif;
     ExifInfoRecord record;

@@ -1,6 +1,7 @@
 #include "DocumentRecord.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cwctype>
 #include <filesystem>
 
@@ -92,7 +93,22 @@ std::string UnreadableFile(const std::wstring& drivePath) {
     return std::string();
 }
 
-std::wstring DrivePathOf(const std::string& argument) {
+std::string NamedAsTyped(const std::string& message, const std::string& typed,
+                         const std::wstring& drivePath) {
+    const std::string drive = win32::Narrow(drivePath);
+    const size_t at = message.find(drive);
+    if (typed == drive || at == std::string::npos) {
+        return message;
+    }
+    return message.substr(0, at) + typed + " (" + drive + ")" + message.substr(at + drive.size());
+}
+
+std::wstring DrivePathOf(const std::string& typed) {
+    std::string argument = typed;
+    if (const char* home = std::getenv("HOME");
+        home != nullptr && *home != 0 && (typed == "~" || typed.rfind("~/", 0) == 0)) {
+        argument = home + typed.substr(1);
+    }
     const std::wstring wide = win32::Widen(argument);
     if (wide.size() >= 2 && wide[1] == L':' && std::iswalpha(wide[0])) {
         return wide;

@@ -9,8 +9,13 @@
 #include "qdprop/FilePropRecord.h"
 
 // The drive path the library is handed for a command-line path: a drive path as it is, a Linux
-// path as its Z: path (made absolute first).
+// path as its Z: path (made absolute first; a leading "~/" is the home folder).
 std::wstring DrivePathOf(const std::string& argument);
+
+// A message that names the drive path, naming it as the person typed it when that was a Linux
+// path, the drive path after it: "no such file: ~/a.jpg (Z:\home\me\a.jpg)".
+std::string NamedAsTyped(const std::string& message, const std::string& typed,
+                         const std::wstring& drivePath);
 
 // Why the tool cannot read the file at a drive path: a path longer than the host's buffers
 // hold, no such file, or a file that is not a regular one (a FIFO, a device, a folder), which

@@ -11,13 +11,13 @@ LibraryModule::~LibraryModule() {
 bool LibraryModule::Load(std::string* error) {
     const std::string folder = Folder();
     if (folder.empty()) {
-        *error = "cannot load libqdprop.so: the tool's own folder is unknown";
+        *error = "cannot load " + m_fileName + ": the tool's own folder is unknown";
         return false;
     }
-    const std::string path = folder + "/libqdprop.so";
+    const std::string path = folder + "/" + m_fileName;
     m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_handle == nullptr) {
-        *error = "cannot load libqdprop.so: " + std::string(dlerror());
+        *error = "cannot load " + m_fileName + ": " + std::string(dlerror());
         return false;
     }
     return true;

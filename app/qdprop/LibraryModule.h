@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/afx/Wnd.h"
 #include "qdprop/FilePropRecord.h"
@@ -11,7 +12,8 @@ using ShowFilePropFn = int (*)(CWnd*, FilePropRecord*, int);
 
 class LibraryModule {
 public:
-    LibraryModule() = default;
+    // fileName: the library's file in Folder().
+    explicit LibraryModule(std::string fileName = "libqdprop.so") : m_fileName(std::move(fileName)) {}
     ~LibraryModule();
     LibraryModule(const LibraryModule&) = delete;
     LibraryModule& operator=(const LibraryModule&) = delete;
@@ -20,11 +22,12 @@ public:
     // by each executable of the tool (LibraryFolder.cpp).
     static std::string Folder();
 
-    // Loads libqdprop.so from Folder(); false with the loader's reason.
+    // Loads the library from Folder(); false with the loader's reason.
     bool Load(std::string* error);
     // The exported function, or null.
     void* Symbol(const char* name) const;
 
 private:
+    std::string m_fileName;
     void* m_handle = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "LibraryModule.h"
 #include "platform/gdi/GdiPlus.h"
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/Hostkit.h"
@@ -10,6 +11,44 @@
 #include "siblings/imaging/PIsm.h"
 
 namespace {
+
+// The imaging operations, from the imaging library loaded on first use: a run that reads no
+// picture facts never starts the image library.
+struct ImagingCalls {
+    decltype(&ISM_OpenImage2ISM) open = nullptr;
+    decltype(&ISM_GetImageWidthFromIsm) width = nullptr;
+    decltype(&ISM_GetImageHeightFromIsm) height = nullptr;
+    decltype(&ISM_GetImageTypeFromIsm) type = nullptr;
+    decltype(&ISM_GetStatedResolutionFromIsm) statedResolution = nullptr;
+    decltype(&ISM_CreateThumbnailFromISM) thumbnail = nullptr;
+    decltype(&ISM_FioGetThumbnail) fileThumbnail = nullptr;
+};
+
+template <typename Fn>
+bool Resolve(const LibraryModule& module, const char* name, Fn& fn) {
+    fn = reinterpret_cast<Fn>(module.Symbol(name));
+    return fn != nullptr;
+}
+
+// Null when the imaging library cannot be loaded; every picture then counts as unreadable.
+const ImagingCalls* Imaging() {
+    static LibraryModule module("libimgops.so");
+    static const ImagingCalls* calls = [] () -> const ImagingCalls* {
+        static ImagingCalls c;
+        std::string error;
+        if (!module.Load(&error) || !Resolve(module, "ISM_OpenImage2ISM", c.open) ||
+            !Resolve(module, "ISM_GetImageWidthFromIsm", c.width) ||
+            !Resolve(module, "ISM_GetImageHeightFromIsm", c.height) ||
+            !Resolve(module, "ISM_GetImageTypeFromIsm", c.type) ||
+            !Resolve(module, "ISM_GetStatedResolutionFromIsm", c.statedResolution) ||
+            !Resolve(module, "ISM_CreateThumbnailFromISM", c.thumbnail) ||
+            !Resolve(module, "ISM_FioGetThumbnail", c.fileThumbnail)) {
+            return nullptr;
+        }
+        return &c;
+    }();
+    return calls;
+}
 
 struct IsmDelete {
     void operator()(PIsm* ism) const { delete ism; }
@@ -27,9 +66,10 @@ std::wstring ReadablePath(const std::wstring& drivePath) {
 }
 
 IsmPtr Open(const std::wstring& drivePath) {
+    const ImagingCalls* imaging = Imaging();
     IsmPtr ism(new PIsm);
     const std::wstring path = ReadablePath(drivePath);
-    if (path.empty() || !ISM_OpenImage2ISM(path.c_str(), ism.get(), 15, 0)) {
+    if (imaging == nullptr || path.empty() || !imaging->open(path.c_str(), ism.get(), 15, 0)) {
         return nullptr;
     }
     return ism;
@@ -45,8 +85,9 @@ bool FillPictureFacts(const std::wstring& drivePath, FilePropRecord& record) {
     if (!ism) {
         return false;
     }
-    const int width = ISM_GetImageWidthFromIsm(ism.get());
-    const int height = ISM_GetImageHeightFromIsm(ism.get());
+    const ImagingCalls& imaging = *Imaging();
+    const int width = imaging.width(ism.get());
+    const int height = imaging.height(ism.get());
     if (record.nKind == kKindDocument) {
         // A document the imaging library reads (a PDF) gets its preview from its first page.
         record.dwPictureWidth = static_cast<uint32_t>(width);
@@ -58,12 +99,12 @@ bool FillPictureFacts(const std::wstring& drivePath, FilePropRecord& record) {
     record.dwPictureWidth = static_cast<uint32_t>(width);
     record.dwPictureHeight = static_cast<uint32_t>(height);
     wchar_t type[kQdcBufferSize] = {};
-    if (ISM_GetImageTypeFromIsm(ism.get(), type, kQdcBufferSize)) {
+    if (imaging.type(ism.get(), type, kQdcBufferSize)) {
         record.strImageType = type;
     }
     int x = 0;
     int y = 0;
-    ISM_GetStatedResolutionFromIsm(ism.get(), &x, &y);
+    imaging.statedResolution(ism.get(), &x, &y);
     record.nXPelsPerMeter = x;
     record.nYPelsPerMeter = y;
     return true;
@@ -84,7 +125,7 @@ bool HostPictureObjects::MakeBitmap(const std::wstring& drivePath, std::string* 
     int width = 0;
     int height = 0;
     HDIB dib = nullptr;
-    if (!ism || !ISM_CreateThumbnailFromISM(ism.get(), &dib, &width, &height)) {
+    if (!ism || !Imaging()->thumbnail(ism.get(), &dib, &width, &height)) {
         *error = "cannot decode the picture for --host-bitmap: " + win32::Narrow(drivePath);
         return false;
     }
@@ -100,9 +141,9 @@ bool HostPictureObjects::MakeImage(const std::wstring& drivePath, std::string* e
         return false;
     }
     const std::wstring path = ReadablePath(drivePath);
-    const int width = ISM_GetImageWidthFromIsm(ism.get());
-    const int height = ISM_GetImageHeightFromIsm(ism.get());
-    if (!ISM_FioGetThumbnail(ism.get(), path.c_str(), width, height)) {
+    const ImagingCalls& imaging = *Imaging();
+    if (!imaging.fileThumbnail(ism.get(), path.c_str(), imaging.width(ism.get()),
+                               imaging.height(ism.get()))) {
         return false;
     }
     const auto* dib = static_cast<const HDIB__*>(ism->GetDIB());

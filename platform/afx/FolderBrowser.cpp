@@ -184,7 +184,7 @@ class CFolderBrowserWnd : public CWnd {
         }
         const std::wstring folder = CanonicalFolder(wanted);
         if (folder.empty()) {
-            return FALSE;
+            return kChooseNotListed;
         }
         Select(folder, true);
         return TRUE;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "EditCaret.h"
 #include "Navigation.h"
 #include "PropertySheet.h"
 #include "platform/win32/DriveNamespace.h"
@@ -47,23 +48,6 @@ void FocusByKey(HWND control) {
     ::SetFocus(control);
     if (control->cls == WindowClass::Edit) {
         SendMessageW(control, EM_SETSEL, 0, -1);
-    }
-}
-
-// Home and End in an edit: the start and end of the caret's line.
-void MoveCaretInLine(HWND edit, bool toEnd) {
-    const std::wstring& text = edit->text;
-    const auto caret = static_cast<size_t>(edit->selEnd);
-    if (!IsMultiLineEdit(edit)) {
-        SetCaret(edit, toEnd ? static_cast<int>(text.size()) : 0);
-        return;
-    }
-    if (toEnd) {
-        const size_t end = text.find_first_of(L"\r\n", caret);
-        SetCaret(edit, static_cast<int>(end == std::wstring::npos ? text.size() : end));
-    } else {
-        const size_t before = caret == 0 ? std::wstring::npos : text.find_last_of(L"\r\n", caret - 1);
-        SetCaret(edit, static_cast<int>(before == std::wstring::npos ? 0 : before + 1));
     }
 }
 
@@ -245,8 +229,10 @@ void WindowOperator::PressKey(Key key) {
             }
             if (focus->cls == WindowClass::ListBox || focus->cls == WindowClass::ComboBox) {
                 MoveInList(focus, key);
-            } else if (focus->cls == WindowClass::Edit && (key == Key::Home || key == Key::End)) {
-                MoveCaretInLine(focus, key == Key::End);
+            } else if (focus->cls == WindowClass::Edit) {
+                SetCaret(focus, static_cast<int>(CaretAfterKey(
+                                    focus->text, static_cast<size_t>(focus->selEnd),
+                                    IsMultiLineEdit(focus), key)));
             }
             return;
     }
@@ -366,7 +352,12 @@ void WindowOperator::Answer(const std::string& button) {
 void WindowOperator::Choose(const std::string& pathOrCancel) {
     const std::wstring path = win32::Widen(pathOrCancel);
     const LPARAM choice = pathOrCancel == "cancel" ? 0 : reinterpret_cast<LPARAM>(path.c_str());
-    if (SendMessageW(m_top, WM_AGENT_CHOOSE, 0, choice) != TRUE) {
+    const LRESULT answer = SendMessageW(m_top, WM_AGENT_CHOOSE, 0, choice);
+    if (answer == kChooseNotListed) {
+        throw OperatorError("the chooser \"" + win32::Narrow(WindowText(m_top)) +
+                            "\" is showing, and \"" + pathOrCancel + "\" is not in it");
+    }
+    if (answer != TRUE) {
         throw OperatorError("no file or folder chooser is showing");
     }
 }

@@ -11,8 +11,10 @@
 #include "WindowModel.h"
 
 // Sent by Choose to the chooser on top (a file dialog, a folder or mail-folder chooser), with
-// lParam the chosen path (LPCWSTR) or 0 for cancel; a chooser answers TRUE when it took it.
+// lParam the chosen path (LPCWSTR) or 0 for cancel; a chooser answers TRUE when it took it,
+// kChooseNotListed when it offers nothing of that name.
 constexpr UINT WM_AGENT_CHOOSE = WM_USER + 0x7A00;
+constexpr LRESULT kChooseNotListed = 2;
 
 class OperatorError : public std::runtime_error {
 public:
@@ -29,7 +31,8 @@ public:
 //   Space     a click on the focused button or check box; a space typed in an edit
 //   Up, Down, Home, End  the previous, next, first, last item of a list or combo box (as a
 //             person's selection: the parent hears LBN_SELCHANGE / CBN_SELCHANGE); in an edit
-//             Home and End move the caret to the start and end of its line
+//             Home and End move the caret to the start and end of its line, Up and Down in a
+//             multi-line edit to the line above and below
 enum class Key { Enter, CtrlEnter, Tab, ShiftTab, Escape, Space, Up, Down, Home, End };
 
 class WindowOperator {

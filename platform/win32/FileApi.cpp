@@ -14,6 +14,7 @@
 #include <string>
 
 #include "DriveNamespace.h"
+#include "HeldTemporary.h"
 #include "TimeApi.h"
 
 namespace {
@@ -78,6 +79,9 @@ bool Describe(const std::string& path, const std::wstring& name, WIN32_FIND_DATA
     data->cFileName[name.size()] = 0;
     return true;
 }
+
+// The temporary of a copy is the target's name, this, and six characters of mkstemp's.
+constexpr const char* kCopySuffix = ".copy-";
 
 std::optional<std::string> Resolve(LPCWSTR path) {
     if (path == nullptr) {
@@ -187,15 +191,26 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
     if (!from || !to) {
         return FALSE;
     }
-    const int in = open(from->c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is copied: a FIFO would block the open or the reads, a device such as
+    // /dev/zero would fill the disk.
+    const int in = open(from->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) {
         return FALSE;
     }
     struct stat st {};
-    fstat(in, &st);
-    // Written beside the target and renamed into place, so a failed copy leaves no half file.
-    std::string name = *to + ".copy-XXXXXX";
-    const int out = mkstemp(name.data());
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        return FALSE;
+    }
+    // Written beside the target and renamed into place, so a failed copy leaves no half file;
+    // the temporaries of copies that were killed before they could remove theirs go first.
+    const size_t slash = to->rfind('/');
+    const std::string prefix = to->substr(slash + 1) + kCopySuffix;
+    win32::RemoveStaleTemporaries(slash == 0 ? "/" : to->substr(0, slash), [&](std::string_view entry) {
+        return entry.size() == prefix.size() + 6 && entry.substr(0, prefix.size()) == prefix;
+    });
+    std::string name = *to + kCopySuffix + "XXXXXX";
+    const int out = win32::CreateHeldTemporary(name);
     if (out < 0) {
         close(in);
         return FALSE;
@@ -213,11 +228,12 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
         }
     }
     ok = ok && fchmod(out, st.st_mode & 07777) == 0 && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
     close(in);
+    // The temporary stays open, and so held, until it has its final name.
     if (ok && failIfExists) {
         ok = link(name.c_str(), to->c_str()) == 0;
         unlink(name.c_str());
+        close(out);
         return ok;
     }
     // A read-only target is not replaced, as on Windows: the owner's write bit, which binds
@@ -227,11 +243,12 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
         ((old.st_mode & S_IWUSR) == 0 || access(to->c_str(), W_OK) != 0)) {
         ok = false;
     }
-    if (!ok || rename(name.c_str(), to->c_str()) != 0) {
+    ok = ok && rename(name.c_str(), to->c_str()) == 0;
+    if (!ok) {
         unlink(name.c_str());
-        return FALSE;
     }
-    return TRUE;
+    close(out);
+    return ok;
 }
 
 BOOL DeleteFileW(LPCWSTR path) {

@@ -536,14 +536,21 @@ BOOL CExif::IsSoundFileExist(LPCWSTR path) const {
     if (!path) {
         return FALSE;
     }
-    std::wstring candidate(path);
-    const size_t dot = candidate.rfind(L'.');
-    candidate.resize(dot == std::wstring::npos ? 0 : dot);
-    candidate += L".wav";
-    const std::optional<std::string> linuxPath =
-        win32::DriveNamespace::Instance().Resolve(candidate);
-    struct stat st {};
-    return linuxPath && ::stat(linuxPath->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    std::wstring stem(path);
+    const size_t dot = stem.rfind(L'.');
+    stem.resize(dot == std::wstring::npos ? 0 : dot);
+    const win32::DriveNamespace& drives = win32::DriveNamespace::Instance();
+    const auto isSoundFile = [](const std::optional<std::string>& linuxPath) {
+        struct stat st {};
+        return linuxPath && ::stat(linuxPath->c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    };
+    // The names cameras write first; only when both miss is the folder searched for the name
+    // in any other letter case, which in a large folder costs far more.
+    if (isSoundFile(drives.AsWritten(stem + L".wav")) ||
+        isSoundFile(drives.AsWritten(stem + L".WAV"))) {
+        return TRUE;
+    }
+    return isSoundFile(drives.Resolve(stem + L".wav"));
 }
 
 BOOL CExif::FormatTag(const ExifInfoRecord* record, WORD tag, std::wstring& label,

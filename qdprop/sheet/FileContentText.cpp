@@ -31,6 +31,15 @@ std::pair<CString, CString> DimensionTexts(int width, int height, SizeUnit unit,
     return {};
 }
 
+bool IsNoStoredDate(const CString& year) {
+    for (const wchar_t* p = year; *p != 0; ++p) {
+        if (!std::iswspace(*p) && *p != L'0') {
+            return false;
+        }
+    }
+    return true;
+}
+
 int DecimalValue(const CString& text) {
     const wchar_t* p = text;
     while (std::iswspace(*p)) {

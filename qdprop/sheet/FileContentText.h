@@ -30,5 +30,9 @@ std::pair<CString, CString> DimensionTexts(int width, int height, SizeUnit unit,
 // digits give 0 and values beyond 32 bits are clamped.
 int DecimalValue(const CString& text);
 
+// True when a stored year says the record has no date: empty or blank, or zeros alone ("0",
+// "0000"). Any other text is a date, shown or reported as invalid.
+bool IsNoStoredDate(const CString& year);
+
 // "%A, %B %d %Y" in local time.
 CString DateText(const CTime& time);

@@ -58,7 +58,11 @@ CString FileTimeText(const FILETIME& utc) {
     return DateText(CTime(fields));
 }
 
+// A date the record does not have is no date; one it has must be a date the calendar holds.
 CString RecordDateText(const CString& year, const CString& month, const CString& day) {
+    if (IsNoStoredDate(year)) {
+        return CString();
+    }
     return DateText(CTime(DecimalValue(year), DecimalValue(month), DecimalValue(day), 0, 0, 0));
 }
 

@@ -337,6 +337,10 @@ void CPageFileInfo::SetUpVoiceGroup() {
             wchar_t folder[kQdcBufferSize] = {};
             QDC_GetQDFilePath(kQdcWorkFolder, folder);
             m_strTempFolder = folder;
+            // A working copy that an earlier sheet left is another document's sound.
+            if (!m_strTempFolder.IsEmpty()) {
+                ::DeleteFileW(WorkingCopy());
+            }
             const CString target = MemoTarget();
             if (QDC_IsFileExist(target, 0) == 1) {
                 m_strVoicePath = target;
@@ -441,8 +445,13 @@ void CPageFileInfo::OnAddVoice() {
     if (m_strTempFolder.IsEmpty()) {
         return;
     }
+    // A failed copy (a device or FIFO chosen, a full disk) changes nothing but is told.
+    if (!::CopyFileW(chosen, WorkingCopy(), FALSE)) {
+        ReportCopyFailure(chosen);
+        return;
+    }
     m_strVoicePath = WorkingCopy();
-    ::CopyFileW(chosen, m_strVoicePath, FALSE);
+    m_bWorkingCopyMade = TRUE;
     if (settings[0] != 0) {
         WritePrivateProfileStringW(kWaveSection, kWaveKey, chosen, settings);
     }
@@ -485,6 +494,7 @@ void CPageFileInfo::OnRecordVoice() {
     }
     m_strVoicePath = WorkingCopy();
     if (QDVoiceRecord(m_strVoicePath) != 0) {
+        m_bWorkingCopyMade = TRUE;
         m_bVoiceChanged = TRUE;
         m_btnPlay.EnableWindow(TRUE);
         m_btnDelete.EnableWindow(TRUE);
@@ -504,12 +514,28 @@ void CPageFileInfo::OnDeleteVoice() {
     m_bVoiceChanged = TRUE;
 }
 
+CString CPageFileInfo::MemoToCommit() const {
+    if (!m_bWorkingCopyMade && !m_strTempFolder.IsEmpty() && m_strVoicePath == WorkingCopy()) {
+        return CString();
+    }
+    return m_strVoicePath;
+}
+
+void CPageFileInfo::ReportCopyFailure(const CString& from) const {
+    // The string file's text, else the English one.
+    wchar_t text[kQdcBufferSize] = L"The WAV file could not be copied.";
+    QDC_LoadStringFromFile(text, kSection, L"IDS_WAVCOPYFAILED", 0);
+    const CString message = CString(text) + L"\n" + from;
+    QDC_QDAfxMessageBox(message, MB_ICONEXCLAMATION, 0, 0);
+}
+
 void CPageFileInfo::CommitVoiceMemo() {
     const CString target = MemoTarget();
     // An empty target (none named, or a path too long for the host's buffer) is never acted on.
     if (target.IsEmpty()) {
         return;
     }
+    const CString memo = MemoToCommit();
     if (QDC_IsFileExist(target, 0) == 1) {
         if (!m_bVoiceChanged) {
             return;
@@ -524,18 +550,18 @@ void CPageFileInfo::CommitVoiceMemo() {
                 // Not reported: the copy or delete below then fails quietly too.
             }
         }
-        if (m_strVoicePath.IsEmpty()) {
+        if (memo.IsEmpty()) {
             ::DeleteFileW(target);
-        } else {
-            ::CopyFileW(m_strVoicePath, target, FALSE);
+        } else if (!::CopyFileW(memo, target, FALSE)) {
+            ReportCopyFailure(memo);
         }
         return;
     }
-    if (m_strVoicePath.IsEmpty() || QDC_IsFileExist(m_strVoicePath, 0) == 0) {
+    if (memo.IsEmpty() || QDC_IsFileExist(memo, 0) == 0) {
         return;
     }
     try {
-        CFile::Rename(m_strVoicePath, target);
+        CFile::Rename(memo, target);
     } catch (const CFileException& e) {
         e.ReportError(MB_OK);
     }

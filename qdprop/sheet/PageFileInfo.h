@@ -48,6 +48,10 @@ private:
     // The place the host's database names for the document's voice memo; empty for none.
     CString MemoTarget() const;
     CString WorkingCopy() const;
+    // The memo OK stores: the page's, except a working copy that this page did not make.
+    CString MemoToCommit() const;
+    // Tells the person that a sound file could not be copied.
+    void ReportCopyFailure(const CString& from) const;
     // Runs the glossary dialog on a field; the field changes only when the dialog is confirmed.
     void EditGlossary(CString& field, BOOL bKeyword);
     void EnableControl(int id, BOOL enable);
@@ -73,5 +77,8 @@ private:
     int m_nReadOnlyCheck = 0;
     CString m_strTempFolder;
     CString m_strVoicePath;
+    // Set by an Add whose copy succeeded and by a saved recording: the working copy is then
+    // this page's own; any other was left by an earlier sheet and is never committed.
+    BOOL m_bWorkingCopyMade = FALSE;
     CString m_strLocalPath;
 };

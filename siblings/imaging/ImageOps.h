@@ -6,7 +6,8 @@
 // multi-page file gives its first page; a grey, bilevel or CMYK picture comes back in 24-bit
 // colour, transparency flattened onto white. Every call fails (returns FALSE or 0) for null
 // arguments, a file that cannot be read or decoded, or sizes that are not positive; a failed
-// call leaves its out-arguments as they were.
+// call leaves its out-arguments as they were. The operations have C names, as a host that
+// loads the library at run time finds them.
 #pragma once
 
 #include "PIsm.h"
@@ -14,6 +15,8 @@
 #include "platform/win32/WinTypes.h"
 
 class CDC;
+
+extern "C" {
 
 // Opens the picture into the object, reading only its header (size and format). `flags` and
 // `reserved` are accepted for the callers' shapes and have no effect.
@@ -49,3 +52,5 @@ BOOL ISM_DrawDib(CDC* dc, HDIB* dib, int x, int y, HWND window, RECT rect, int m
 BOOL ISM_GetStatedResolution(LPCWSTR path, int* xPelsPerMeter, int* yPelsPerMeter);
 // The same of the picture opened into the object, read when it was opened: no second read.
 BOOL ISM_GetStatedResolutionFromIsm(PIsm* ism, int* xPelsPerMeter, int* yPelsPerMeter);
+
+}  // extern "C"

@@ -66,7 +66,7 @@ class CMailFolderChooser : public CWnd {
                 return TRUE;
             }
         }
-        return FALSE;
+        return kChooseNotListed;
     }
     void OnOK() {
         if (Selection() >= 0) {

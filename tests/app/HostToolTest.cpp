@@ -1,6 +1,7 @@
 // The host tool end to end: the real program loading the real library, operated by scripts on
 // fixtures in a fresh profile.
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -94,7 +95,11 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
     const std::string json = m_dir.Path("never.json");
     m_dir.Write("bad.json", "{\"strAuthor\": 5}");
     m_dir.Write("unknown.json", "{\"strNope\": \"x\"}");
-    m_dir.Write("broken.json", "{");
+    m_dir.Write("broken.json", "{\n  \"strAuthor\": \"a\",\n  oops\n}");
+    const std::string missing = m_dir.Path("none.jpg");
+    std::string missingOnZ = "Z:" + missing;
+    std::replace(missingOnZ.begin(), missingOnZ.end(), '/', '\\');
+    const std::string namedAsTyped = "no such file: " + missing + " (" + missingOnZ + ")";
     struct Row {
         const char* name;
         std::string args;
@@ -102,7 +107,8 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
         const char* says;
     };
     const Row rows[] = {
-        {"missing file", "file 'C:\\Docs\\none.pdf'", 2, "no such file"},
+        {"missing file", "file 'C:\\Docs\\none.pdf'", 2, "no such file: C:\\Docs\\none.pdf\n"},
+        {"a Linux path named as typed", "file '" + missing + "'", 2, namedAsTyped.c_str()},
         {"a folder", "file 'C:\\Docs'", 2, "a folder, not a document"},
         {"unknown action", "file --script '" + Script("a", "wave 1\n") + "' 'C:\\Docs\\report.pdf'",
          2, "unknown action"},
@@ -115,7 +121,7 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
         {"unknown record field", "file --record '" + m_dir.Path("unknown.json") +
          "' 'C:\\Docs\\report.pdf'", 2, "no field strNope"},
         {"malformed JSON", "file --record '" + m_dir.Path("broken.json") + "' 'C:\\Docs\\report.pdf'",
-         2, "parse error"},
+         2, "broken.json: not valid JSON at line 3, column 3"},
         {"failed expectation", "file --script '" + Script("d", "page 1\nexpect 1040 Nothing\n") +
          "' 'C:\\Docs\\report.pdf'", 1, "shows \"PDF Document\", not \"Nothing\""},
         {"actions left after the sheet closed", "file --script '" + Script("f", "click 2\ndump\n") +

@@ -69,6 +69,19 @@ CStepAgent::Step Click(int id) {
 CStepAgent::Step Choose(std::string path) {
     return [path](WindowOperator& op) { op.Choose(path); };
 }
+
+// A name the chooser on top does not offer: the person is told which chooser that is.
+CStepAgent::Step ChooseUnlisted(std::string name, std::string caption) {
+    return [name, caption](WindowOperator& op) {
+        try {
+            op.Choose(name);
+            ADD_FAILURE() << name << " was taken";
+        } catch (const OperatorError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "the chooser \"" + caption + "\" is showing, and \"" + name + "\" is not in it");
+        }
+    };
+}
 CStepAgent::Step Answer() {
     return [](WindowOperator& op) { op.Answer("ok"); };
 }
@@ -237,7 +250,8 @@ TEST_F(DlgInboxSetTest, MailFolderThroughTheChooser) {
                        (std::vector<std::wstring>{L"personal: Inbox", L"personal: Sent"}));
              EXPECT_FALSE(op.IsEnabled(IDOK));
          }),
-         Choose("personal: sent"), Click(IDOK),
+         ChooseUnlisted("personal: drafts", "Choose Mail Folder"), Choose("personal: sent"),
+         Click(IDOK),
          Look([](WindowOperator& op) { EXPECT_EQ(op.Text(kMailFolder), L"Sent"); }), Click(IDOK)});
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(run.result, IDOK);
@@ -315,6 +329,7 @@ TEST_F(DlgInboxSetTest, ChooserConfirmsOnlyUsableFolders) {
     steps.push_back(Click(IDCANCEL));  // cancelled: the fax folder stays
     steps.push_back(Look([](WindowOperator& op) { EXPECT_EQ(op.Text(kLocalFolder), L"C:\\Fax"); }));
     steps.push_back(Click(kBrowseLocal));
+    steps.push_back(ChooseUnlisted("C:\\No such folder", "Browse For Folder"));
     steps.push_back(Choose(DriveLinuxPath("C:\\WINDOWS2") + "/../Program Files/.."));
     steps.push_back(Choose("c:\\program files\\tools\\..\\..\\docs"));
     steps.push_back(Click(IDOK));

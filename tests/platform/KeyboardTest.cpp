@@ -228,6 +228,20 @@ TEST(KeyboardTest, KeysOfADialog) {
          },
          0, kName,
          "change 11 \"old\"; change 11 \"new\"; change 11 \"a new\"; change 11 \"a new \""},
+        {"Up and Down in the memo move the caret a line, keeping its column",
+         [](WindowOperator& op) {
+             op.Type(kMemo, L"ab\r\ncde");
+             op.PressKey(Key::Up);
+             op.Insert(kMemo, L"X");
+             op.PressKey(Key::Home);
+             op.PressKey(Key::Down);
+             op.Insert(kMemo, L"Y");
+             Repeat(op, Key::Down, 2);
+             op.Insert(kMemo, L"Z");
+         },
+         0, kMemo,
+         "change 16 \"ab\\r\\ncde\"; change 16 \"abX\\r\\ncde\"; change 16 \"abX\\r\\nYcde\"; "
+         "change 16 \"abX\\r\\nYZcde\""},
         {"Insert at a selection; a single-line edit takes the first line",
          [](WindowOperator& op) {
              op.Type(kName, L"abcd");

@@ -240,6 +240,36 @@ TEST_F(PageFileContentTest, InvalidStoredDateIsReportedAndStopsTheTexts) {
     }
 }
 
+TEST_F(PageFileContentTest, ADateTheRecordDoesNotHaveIsNoDate) {
+    struct Row {
+        const char* name;
+        const wchar_t* year;
+        const wchar_t* month;
+        const wchar_t* day;
+    };
+    const Row rows[] = {{"empty", L"", L"", L""},
+                        {"year 0", L"0", L"00", L"00"},
+                        {"blank year", L"  ", L"5", L"3"},
+                        {"zeros", L"0000", L"0", L"0"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CDesktop::Instance().Reset();
+        FilePropRecord record = Picture(m_profile);
+        record.strFolder = L"srv/docs";
+        record.strYear = row.year;
+        record.strMonth = row.month;
+        record.strDay = row.day;
+        record.strModYear = L"2008";
+        record.strModMonth = L"12";
+        record.strModDay = L"31";
+        const PageView view = Show(record);
+        EXPECT_TRUE(CDesktop::Instance().Shown().empty());
+        EXPECT_EQ(view.text.at(kCreate), L"");
+        EXPECT_EQ(view.text.at(kModify), Date(2008, 12, 31));
+        EXPECT_EQ(view.text.at(kFileName), L"srv/docs/p.jpg");
+    }
+}
+
 TEST_F(PageFileContentTest, MissingFileLeavesDatesAndSizeEmpty) {
     FilePropRecord record = Picture(m_profile);
     record.strName = L"gone.jpg";

@@ -1,9 +1,15 @@
 // The voice memo group of the Information page: Add, Record, Play and Delete, what OK commits
 // to the place the host's database names, and a sound recording's audio format line. The
 // host profile's capture source and playback sink stand for the sound devices.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,9 +109,10 @@ protected:
     }
 
     // The memo target the host's database names for C:\Docs\a.pdf, as a Linux path.
-    std::string Target() const {
+    std::string Target() const { return TargetOf(L"C:\\Docs\\a.pdf"); }
+    std::string TargetOf(const wchar_t* document) const {
         wchar_t buffer[kQdcBufferSize] = {};
-        QDC_DBGetPropertyInfo(L"C:\\Docs\\a.pdf", kQdcPropertyVoiceMemo, buffer, kQdcBufferSize);
+        QDC_DBGetPropertyInfo(document, kQdcPropertyVoiceMemo, buffer, kQdcBufferSize);
         return *win32::DriveNamespace::Instance().Resolve(buffer);
     }
     std::string WorkingCopy() const { return m_profile.LinuxPath("QDProp/Work/QDPropTemp.wav"); }
@@ -227,16 +234,77 @@ TEST_F(VoiceMemoTest, RecordSavesFromTheCaptureSource) {
     EXPECT_EQ(ReadAll(Target()), ReadAll(m_profile.Folder() + "/mic.wav"));
 }
 
-TEST_F(VoiceMemoTest, RecorderAnsweringZeroStillLeavesTheOldWorkingCopyToCommit) {
-    m_profile.WriteFile("QDProp/Work/QDPropTemp.wav", "earlier recording");
-    const std::vector<CStepAgent::Step> steps = {
+// OK stores only a working copy that this sheet made. The one an earlier sheet left is
+// removed when the page starts; a copy of anything but a regular file is refused and told,
+// and a copy cleans the temporaries of killed copies that nobody holds.
+TEST_F(VoiceMemoTest, OnlyAWorkingCopyOfThisSheetIsCommitted) {
+    const std::vector<CStepAgent::Step> recordCancelled = {
         [](WindowOperator& op) { op.Click(kRecord); },
         [](WindowOperator& op) { op.Click(IDCANCEL); },
         Expect(kPlay, false),
-        Expect(kDelete, false),
     };
-    EXPECT_EQ(Show(steps), 1);
-    EXPECT_EQ(ReadAll(Target()), std::optional<std::string>("earlier recording"));
+    {
+        SCOPED_TRACE("Add on a.pdf, Cancel; then Record on b.pdf, recorder Cancel, OK");
+        std::vector<CStepAgent::Step> steps;
+        PushAdd(steps, "Sounds/one.wav");
+        Show(steps, IDCANCEL);
+        ASSERT_TRUE(fs::exists(WorkingCopy()));
+        m_profile.WriteFile("Docs/b.pdf", "other document");
+        m_record.strName = L"b.pdf";
+        EXPECT_EQ(Show(recordCancelled), 1);
+        EXPECT_FALSE(fs::exists(TargetOf(L"C:\\Docs\\b.pdf")));
+        EXPECT_FALSE(fs::exists(WorkingCopy()));
+        m_record.strName = L"a.pdf";
+    }
+    {
+        SCOPED_TRACE("a stored memo deleted, then a recorder cancelled: no stale sound comes back");
+        StoreMemo("stored");
+        m_profile.WriteFile("QDProp/Work/QDPropTemp.wav", "an earlier sheet's sound");
+        std::vector<CStepAgent::Step> steps = {[](WindowOperator& op) { op.Click(kDelete); }};
+        steps.insert(steps.end(), recordCancelled.begin(), recordCancelled.end());
+        EXPECT_EQ(Show(steps), 1);
+        EXPECT_FALSE(fs::exists(Target()));
+    }
+    {
+        SCOPED_TRACE("Add of a device refused and told; stale temporaries go");
+        const std::string work = m_profile.LinuxPath("QDProp/Work");
+        m_profile.WriteFile("QDProp/Work/QDPropTemp.wav.copy-Kill3d", std::string(4096, 'x'));
+        m_profile.WriteFile("QDProp/Work/QDPropTemp.wav.copy-Alive1", "a copy under way");
+        // A living writer holds its temporary.
+        const int held = open((work + "/QDPropTemp.wav.copy-Alive1").c_str(), O_RDONLY);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        std::vector<CStepAgent::Step> steps = {
+            [](WindowOperator& op) { op.Click(kAdd); },
+            [](WindowOperator& op) { op.Choose("Z:\\dev\\zero"); },
+            [](WindowOperator& op) { op.Answer("ok"); },
+            Expect(kPlay, false),
+        };
+        PushAdd(steps, "Sounds/two.wav");
+        steps.push_back(Expect(kPlay, true));
+        CDesktop::Instance().ClearShown();
+        // Should the device be copied after all, the copy stops at 64 MB, not at a full disk.
+        rlimit limit {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit capped = {64 << 20, limit.rlim_max};
+        const auto previous = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+        EXPECT_EQ(Show(steps, IDCANCEL), 0);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, previous);
+        close(held);
+        const std::vector<ShownMessage>& shown = CDesktop::Instance().Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, L"The WAV file could not be copied.\nZ:\\dev\\zero");
+        EXPECT_EQ(shown[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{".keep", "QDPropTemp.wav",
+                                                   "QDPropTemp.wav.copy-Alive1"}));
+        EXPECT_EQ(ReadAll(WorkingCopy()), ReadAll(m_profile.LinuxPath("Sounds/two.wav")));
+    }
 }
 
 TEST_F(VoiceMemoTest, RecordWithoutASoundInputShowsBothErrorsAndRecordsNothing) {

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The whole process, start-up included: `qdprop exif` on the bundled sample picture beside
+# `exiv2 -pv` printing the same file's Exif values. Runs each RUNS times (default 50),
+# alternating, and prints the median of each and their ratio. Goal: at most 2.
+#
+# Usage: bench/exif-compare.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+runs=${RUNS:-50}
+qdprop="$build/app/qdprop/qdprop"
+for tool in "$qdprop" exiv2; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
+done
+
+work=$(mktemp -d /tmp/qdprop-exif-compare-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+"$qdprop" --profile "$work/profile" profile >/dev/null
+picture="$work/profile/drive_c/Docs/sample.jpg"
+"$qdprop" --profile "$work/profile" exif "$picture" >/dev/null
+
+now_ns() { date +%s%N; }
+time_ms() {
+  local start end
+  start=$(now_ns)
+  "$@" >/dev/null 2>&1 || true
+  end=$(now_ns)
+  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.3f\n", (b - a) / 1e6}'
+}
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+: > "$work/tool.ms"
+: > "$work/exiv2.ms"
+for _ in $(seq "$runs"); do
+  time_ms "$qdprop" --profile "$work/profile" exif "$picture" >> "$work/tool.ms"
+  time_ms exiv2 -pv "$picture" >> "$work/exiv2.ms"
+done
+tool=$(median < "$work/tool.ms")
+exiv2=$(median < "$work/exiv2.ms")
+echo "the bundled sample picture, median of $runs runs, start-up included"
+echo "qdprop exif:  $tool ms"
+echo "exiv2 -pv:    $exiv2 ms"
+awk -v a="$tool" -v b="$exiv2" 'BEGIN {printf "ratio: %.2f (goal: at most 2)\n", a / b}'

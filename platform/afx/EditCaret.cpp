@@ -1,0 +1,50 @@
+#include "EditCaret.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the line holding `at` starts, and ends (before its line break).
+size_t LineStart(const std::wstring& text, size_t at) {
+    const size_t before = at == 0 ? std::wstring::npos : text.find_last_of(L"\r\n", at - 1);
+    return before == std::wstring::npos ? 0 : before + 1;
+}
+
+size_t LineEnd(const std::wstring& text, size_t at) {
+    return std::min(text.find_first_of(L"\r\n", at), text.size());
+}
+
+size_t BreakLength(const std::wstring& text, size_t at) {
+    return text.compare(at, 2, L"\r\n") == 0 ? 2 : 1;
+}
+
+}  // namespace
+
+size_t CaretAfterKey(const std::wstring& text, size_t caret, bool multiLine, Key key) {
+    caret = std::min(caret, text.size());
+    const size_t start = LineStart(text, caret);
+    const size_t end = LineEnd(text, caret);
+    switch (key) {
+        case Key::Home:
+            return multiLine ? start : 0;
+        case Key::End:
+            return multiLine ? end : text.size();
+        case Key::Down:
+            if (!multiLine || end == text.size()) {
+                return caret;
+            } else {
+                const size_t next = end + BreakLength(text, end);
+                return std::min(next + (caret - start), LineEnd(text, next));
+            }
+        case Key::Up:
+            if (!multiLine || start == 0) {
+                return caret;
+            } else {
+                const bool crlf = start >= 2 && BreakLength(text, start - 2) == 2;
+                const size_t previous = LineStart(text, start - (crlf ? 2 : 1));
+                return std::min(previous + (caret - start), LineEnd(text, previous));
+            }
+        default:
+            return caret;
+    }
+}
