@@ -1,5 +1,6 @@
 # What a host program builds against: the public headers, the CMake package (QDProp::qdprop,
-# QDProp::view) and the pkg-config file qdprop.pc.
+# QDProp::view; each library joins the exported targets with qdprop_install_library) and the
+# pkg-config file qdprop.pc.
 include(CMakePackageConfigHelpers)
 
 # The public headers are the headers at the top of qdprop/, with the platform headers they
@@ -15,15 +16,6 @@ foreach(header ${QDPROP_PUBLIC_PLATFORM_HEADERS})
   install(FILES ${PROJECT_SOURCE_DIR}/platform/${header}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qdprop/platform/${folder})
 endforeach()
-
-# The view, for a host that installs its agent itself or takes screenshots: when it is built.
-if(TARGET qdview)
-  add_library(QDProp::view ALIAS qdview)
-  install(TARGETS qdview EXPORT QDPropTargets
-    LIBRARY DESTINATION ${QDPROP_INSTALL_LIBRARY_FOLDER})
-  install(FILES ${PROJECT_SOURCE_DIR}/view/ViewApi.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qdprop/view)
-endif()
 
 set(QDPROP_CMAKE_FOLDER ${CMAKE_INSTALL_LIBDIR}/cmake/QDProp)
 install(EXPORT QDPropTargets NAMESPACE QDProp:: DESTINATION ${QDPROP_CMAKE_FOLDER})

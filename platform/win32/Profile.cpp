@@ -19,19 +19,32 @@ using win32::ProfileFile;
 
 // Runs read on the file: the copy of this thread's open step on it, else the cached file. A
 // file name that names no Linux file reads as a missing file.
+// A lookup in a file that is cached and unchanged costs one stat: the path as written is tried
+// before the name is looked up without regard to case.
 template <typename Read>
 auto ReadProfile(LPCWSTR fileName, Read read) {
     static const ProfileFile missing;
-    const std::optional<std::string> path =
-        fileName ? win32::DriveNamespace::Instance().Resolve(fileName) : std::nullopt;
+    const win32::DriveNamespace& drives = win32::DriveNamespace::Instance();
+    const std::optional<std::string> exact = fileName ? drives.AsWritten(fileName) : std::nullopt;
+    if (!exact) {
+        return read(missing);
+    }
+    win32::ProfileStore& store = win32::ProfileStore::Instance();
+    if (ProfileTransaction* step = ProfileTransaction::Active(*exact)) {
+        return read(step->File());
+    }
+    // Held while its views are copied.
+    if (const std::shared_ptr<const ProfileFile> file = store.Cached(*exact)) {
+        return read(*file);
+    }
+    const std::optional<std::string> path = drives.Resolve(fileName);
     if (!path) {
         return read(missing);
     }
     if (ProfileTransaction* step = ProfileTransaction::Active(*path)) {
         return read(step->File());
     }
-    // Held while its views are copied.
-    const std::shared_ptr<const ProfileFile> file = win32::ProfileStore::Instance().Load(*path);
+    const std::shared_ptr<const ProfileFile> file = store.Load(*path);
     return read(*file);
 }
 

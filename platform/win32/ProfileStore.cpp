@@ -1,6 +1,5 @@
 #include "platform/win32/ProfileStore.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win32/HeldTemporary.h"
 #include "platform/win32/LastError.h"
 
 namespace win32 {
@@ -241,30 +241,6 @@ bool IsTemporaryOf(std::string_view name, std::string_view base) {
            name.ends_with(kTempSuffix);
 }
 
-// Under the folder's lock: temporaries of this file that no writer holds were left by a writer
-// that died; their writer would hold their lock while it lives.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) {
-        return;
-    }
-    std::vector<std::string> stale;
-    while (const dirent* entry = readdir(dir)) {
-        if (IsTemporaryOf(entry->d_name, base)) {
-            stale.emplace_back(folder + "/" + entry->d_name);
-        }
-    }
-    closedir(dir);
-    for (const std::string& path : stale) {
-        Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        struct stat info = {};
-        if (fd.IsOpen() && fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
-            flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
-            unlink(path.c_str());
-        }
-    }
-}
-
 // Writes bytes under a hidden name beside target and renames it over target. The new file
 // takes the old one's permissions, or the umask's for a new file. On failure the temporary file
 // is gone, target untouched, and the answer says why.
@@ -273,7 +249,9 @@ DWORD ReplaceFile(const std::string& target, std::string_view bytes, const struc
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderOf(target);
     const std::string base = NameOf(target);
-    RemoveStaleTemporaries(folder, base);
+    // Under the folder's lock no other writer of this file is at work: a temporary of its kind
+    // that nobody holds was left by one that died.
+    RemoveStaleTemporaries(folder, [&](std::string_view name) { return IsTemporaryOf(name, base); });
     std::string temp;
     Descriptor fd;
     for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
@@ -323,20 +301,26 @@ ProfileStore& ProfileStore::Instance() {
     return store;
 }
 
-std::shared_ptr<const ProfileFile> ProfileStore::Load(const std::string& path) {
-    static const auto empty = std::make_shared<const ProfileFile>();
+std::shared_ptr<const ProfileFile> ProfileStore::Cached(const std::string& path) {
     std::lock_guard lock(m_mutex);
-    auto cached = m_entries.find(path);
+    const auto cached = m_entries.find(path);
     struct stat status = {};
     if (cached != m_entries.end() && stat(path.c_str(), &status) == 0 &&
         cached->second.stamp == StampOf(status)) {
         return cached->second.file;
     }
+    return nullptr;
+}
+
+std::shared_ptr<const ProfileFile> ProfileStore::Load(const std::string& path) {
+    static const auto empty = std::make_shared<const ProfileFile>();
+    if (auto file = Cached(path)) {
+        return file;
+    }
+    std::lock_guard lock(m_mutex);
     FileRead read = ReadFile(path);
     if (read.status != ReadStatus::Ok) {
-        if (cached != m_entries.end()) {
-            m_entries.erase(cached);
-        }
+        m_entries.erase(path);
         return empty;
     }
     auto file = std::make_shared<const ProfileFile>(ProfileFile::Parse(read.bytes));

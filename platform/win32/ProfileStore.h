@@ -40,6 +40,8 @@ class ProfileStore {
     // The file as it is now on disk; an empty file when it is missing or cannot be read. Never
     // null; the object is never changed and lives as long as the pointer is held.
     std::shared_ptr<const ProfileFile> Load(const std::string& path);
+    // The cached file when it is still the file on disk (one stat), else null.
+    std::shared_ptr<const ProfileFile> Cached(const std::string& path);
 
     // One step on one file: from Begin to the end of the object, the file's folder is locked;
     // the file is read once at Begin, edited in memory and written at most once, by Store.

@@ -158,14 +158,21 @@ bool HostProfile::OpenFolder(const std::string& folder, bool create, std::string
         *error = "not a host profile (no host.ini): " + path.string();
         return false;
     }
+    // A profile that cannot be used leaves the one open before it as it was.
+    std::string before = std::move(m_folder);
     m_folder = path.lexically_normal().string();
     while (m_folder.size() > 1 && m_folder.back() == '/') {
         m_folder.pop_back();
     }
-    MapDrives();
+    if (!MapDrives(error)) {
+        m_folder = std::move(before);
+        return false;
+    }
     win32::SetRegistryFile(LinuxPathOf(L"Host", L"Registry"));
     // The sound devices' stand-ins; empty values mean the system's own devices.
     win32::MediaDevices::Instance().SetCaptureSource(LinuxPathOf(L"Host", L"VoiceCaptureSource"));
+    win32::MediaDevices::Instance().SetCaptureSourceSetting(L"VoiceCaptureSource in " +
+                                                            win32::Widen(HostIni()));
     win32::MediaDevices::Instance().SetPlaybackSink(LinuxPathOf(L"Host", L"VoicePlaybackSink"));
     return true;
 }
@@ -188,7 +195,7 @@ std::string HostProfile::LinuxPathOf(const wchar_t* section, const wchar_t* key)
     return (fs::path(m_folder) / value).lexically_normal().string();
 }
 
-void HostProfile::MapDrives() const {
+bool HostProfile::MapDrives(std::string* error) const {
     std::vector<win32::Drive> drives;
     for (wchar_t letter = L'A'; letter <= L'Y'; ++letter) {
         const wchar_t key[2] = {letter, 0};
@@ -200,6 +207,13 @@ void HostProfile::MapDrives() const {
         win32::Drive drive;
         drive.letter = letter;
         const std::string root = win32::Narrow(parts[0]);
+        // "D:\" would become a folder of that name in the profile, and letters naming each other
+        // would have no folder at all: a drive's folder is a Linux directory.
+        if (parts[0].size() >= 2 && parts[0][1] == L':' && std::iswalpha(parts[0][0])) {
+            *error = "drive map of " + HostIni() + ": " + win32::Narrow(key) + ": is mapped to " +
+                     root + ", a drive path; map each drive to a Linux directory";
+            return false;
+        }
         drive.root = root.front() == '/' ? root : (fs::path(m_folder) / root).lexically_normal().string();
         for (size_t i = 1; i < parts.size(); ++i) {
             if (parts[i] == L"cdrom") {
@@ -208,11 +222,15 @@ void HostProfile::MapDrives() const {
                 drive.freeCap = std::wcstoull(parts[i].c_str() + 5, nullptr, 10);
             }
         }
-        std::error_code ec;
-        fs::create_directories(drive.root, ec);
         drives.push_back(drive);
     }
+    // Only a map that is whole makes its folders.
+    for (const win32::Drive& drive : drives) {
+        std::error_code ec;
+        fs::create_directories(drive.root, ec);
+    }
     win32::DriveNamespace::Instance().SetDrives(drives);
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -317,6 +321,66 @@ TEST_F(DlgFolderPropTest, OkOnAnInboxSwitchesItOffOrKeepsTheCount) {
         EXPECT_EQ(Int(kFolder, L"SetAsInbox"), row.setAsInbox);
         EXPECT_EQ(Int(kFolder, L"AttachFolder"), row.attachFolder);
         EXPECT_EQ(Int(L"InboxEntry", L"Count"), 1);
+    }
+}
+
+// A folder whose name holds "]" is an inbox like any other: its section reads back.
+TEST_F(DlgFolderPropTest, FolderWithBracketsBecomesAnInbox) {
+    MakeDriveFolder("C:\\Docs\\Q1 [2026]");
+    FolderPropRecord record = Record();
+    record.strPath = record.strTitle = L"C:\\Docs\\Q1 [2026]";
+    const FolderRun run =
+        Show(record, {Click(kSetAsInbox), Click(kSettings), Click(kAttachMail), Click(kBrowseMail),
+                      [](WindowOperator& op) { op.Choose("personal: Inbox"); }, Click(IDOK),
+                      Click(IDOK), Click(IDOK)});
+    EXPECT_EQ(run.failure, "");
+    EXPECT_TRUE(run.shown.empty());
+    EXPECT_EQ(Int(L"C:\\Docs\\Q1 [2026]", L"SetAsInbox"), 1);
+    EXPECT_EQ(Int(L"InboxEntry", L"ActiveCount"), 1);
+}
+
+// A registration the registry cannot store is never silent: the person reads why, and the
+// registry is left as it was, with no file of ours beside it.
+TEST_F(DlgFolderPropTest, RegistryThatCannotBeWrittenSaysWhy) {
+    const std::string registry = DriveLinuxPath(kRegistry);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const wchar_t* reasonKey;
+    } rows[] = {
+        {"read-only file",
+         [&] {
+             WriteDriveFile(kRegistry, "[InboxEntry]\nCount=0\n");
+             chmod(registry.c_str(), 0444);
+         },
+         L"IDS_Inbox_Msg_StoreReadOnly"},
+        {"a folder in its place", [&] { std::filesystem::create_directories(registry); },
+         L"IDS_Inbox_Msg_StoreNotAFile"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(registry);
+        row.make();
+        const auto before = std::filesystem::status(registry).type();
+        FolderPropRecord record = Record();
+        const FolderRun run = Show(record, {Click(kSetAsInbox),
+                                            [](WindowOperator& op) { op.Answer("ok"); },
+                                            Click(IDCANCEL)});
+        EXPECT_EQ(run.failure, "");
+        ASSERT_EQ(run.shown.size(), 1u);
+        std::wstring reason = Text(L"QDProp", row.reasonKey);
+        reason.replace(reason.find(L"%s"), 2, kRegistryW);
+        EXPECT_EQ(run.shown[0].text, Text(L"QDProp", L"IDS_Inbox_Msg_NotStored") + L"\n" + reason);
+        EXPECT_EQ(std::filesystem::status(registry).type(), before);
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(registry).parent_path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const std::string& n) { return n.find("Inbox.ini") != n.npos; }),
+                  1);
+        std::filesystem::remove_all(registry);
     }
 }
 

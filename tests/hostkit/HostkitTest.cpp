@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "siblings/hostkit/HostProfile.h"
 #include "platform/win32/DriveNamespace.h"
 #include "support/TestProfile.h"
@@ -83,6 +85,17 @@ TEST(HostProfile, OpensCopiesAndRefuses) {
     EXPECT_EQ(d->type, win32::DriveType::CdRom);
     EXPECT_EQ(d->freeCap, 1000u);
     EXPECT_EQ(win32::DriveNamespace::Instance().Find(L'C'), nullptr);
+
+    // Letters that point at each other: refused, no folder made.
+    dir.Write("loop/host.ini", "[Drives]\nC = D:\\\nD = C:\\\n");
+    EXPECT_FALSE(profile.Open(dir.Path("loop"), &error));
+    EXPECT_NE(error.find("C: is mapped to D:\\, a drive path"), std::string::npos) << error;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"custom", "fresh", "loop", "notaprofile"}));
+    std::vector<std::string> inLoop;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path("loop"))) {
+        inLoop.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(inLoop, std::vector<std::string>{"host.ini"});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Drive paths over the Linux file system.
 #include "platform/win32/DriveNamespace.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/win32/FileApi.h"
@@ -13,6 +15,10 @@ protected:
     void SetUp() override {
         m_dir.Write("Docs/DSC00001.WAV", "RIFF");
         m_dir.Write("Docs/Sub Folder/a.txt", "a");
+        m_dir.Write("Docs/a.JPG", "picture");
+        m_dir.Write("Docs/A.jpg", "text");
+        m_dir.Write("Docs/\xE9.txt", "not UTF-8");
+        m_dir.Write("Docs/\xE8.txt", "not UTF-8 either");
         win32::DriveNamespace::Instance().SetDrives(
             {{L'C', m_dir.Path(), win32::DriveType::Fixed, {}},
              {L'd', m_dir.Path("Docs"), win32::DriveType::CdRom, 1000}});
@@ -34,6 +40,12 @@ TEST_F(DriveNamespaceTest, ResolvesDrivePaths) {
         {"other case finds the file", L"c:\\docs\\dsc00001.wav", root + "/Docs/DSC00001.WAV"},
         {"forward slashes", L"C:/Docs/Sub Folder/a.txt", root + "/Docs/Sub Folder/a.txt"},
         {"a file still to be made keeps its name", L"C:\\Docs\\New.ini", root + "/Docs/New.ini"},
+        {"two names match without case: neither is taken", L"C:\\Docs\\a.jpg",
+         root + "/Docs/a.jpg"},
+        {"two names match without case, one as written", L"C:\\Docs\\A.jpg",
+         root + "/Docs/A.jpg"},
+        {"names that are not UTF-8 match no other", L"C:\\Docs\\\uFFFD.txt",
+         root + "/Docs/\xEF\xBF\xBD.txt"},
         {"doubled separators", L"C:\\\\Docs\\\\DSC00001.WAV", root + "/Docs/DSC00001.WAV"},
         {"dot dot inside the drive", L"C:\\Docs\\..\\Docs\\DSC00001.WAV",
          root + "/Docs/DSC00001.WAV"},
@@ -90,6 +102,17 @@ TEST_F(DriveNamespaceTest, FindsFilesAndKeepsTheReadOnlyAttribute) {
     ASSERT_TRUE(SetFileAttributesW(file, FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(GetFileAttributesW(file) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(GetFileAttributesW(L"C:\\nothing"), INVALID_FILE_ATTRIBUTES);
+}
+
+// Windows does not replace a read-only file; the write bit binds root too.
+TEST_F(DriveNamespaceTest, CopyLeavesAReadOnlyTargetAlone) {
+    m_dir.Write("target.txt", "keep");
+    ASSERT_EQ(chmod(m_dir.Path("target.txt").c_str(), 0444), 0);
+    EXPECT_FALSE(CopyFileW(L"C:\\Docs\\DSC00001.WAV", L"C:\\target.txt", FALSE));
+    EXPECT_EQ(m_dir.Read("target.txt"), "keep");
+    ASSERT_EQ(chmod(m_dir.Path("target.txt").c_str(), 0644), 0);
+    EXPECT_TRUE(CopyFileW(L"C:\\Docs\\DSC00001.WAV", L"C:\\target.txt", FALSE));
+    EXPECT_EQ(m_dir.Read("target.txt"), "RIFF");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
+#include "platform/win32/LastError.h"
 #include "platform/win32/Profile.h"
 
 namespace {
@@ -136,11 +138,13 @@ struct FailedWriteCase {
     mode_t folderMode;
     mode_t fileMode;
     rlim_t sizeLimit;  // RLIM_INFINITY, or a cap that makes the write fail as a full disk would
+    bool keepsRights = false;  // the writer stays root, whom permissions do not bind
 };
 
 const FailedWriteCase kFailedWrites[] = {
     {"read-only folder", 0555, 0644, RLIM_INFINITY},
     {"read-only file", 0777, 0444, RLIM_INFINITY},
+    {"read-only file, written by root", 0777, 0444, RLIM_INFINITY, true},
     {"disk full", 0700, 0644, 4096},
 };
 
@@ -163,7 +167,7 @@ TEST(ProfileStore, FailedWriteLeavesTheOldFile) {
                 if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                     return 2;
                 }
-            } else if (!DropRoot()) {
+            } else if (!row.keepsRights && !DropRoot()) {
                 return 2;
             }
             return WritePrivateProfileStringW(L"S", L"k", bigValue.c_str(), file.c_str()) ? 1 : 0;
@@ -174,6 +178,58 @@ TEST(ProfileStore, FailedWriteLeavesTheOldFile) {
         EXPECT_FALSE(HasHiddenFiles(dir));
         EXPECT_EQ(ReadValue(file, L"S", L"k"), L"old");
     }
+}
+
+// A settings file that is no regular file, or too large, reads as missing at once (a FIFO
+// without a writer must not block) and is not written; nothing is left beside it.
+TEST(ProfileStore, OnlyRegularFilesOfBoundedSizeAreSettings) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        DWORD writeError;
+    } rows[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         ERROR_BAD_FILE_TYPE},
+        {"folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); },
+         ERROR_BAD_FILE_TYPE},
+        {"device", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+         ERROR_BAD_FILE_TYPE},
+        {"larger than the bound",
+         [](const std::string& p) {
+             const int fd = open(p.c_str(), O_WRONLY | O_CREAT, 0644);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(ftruncate(fd, win32::ProfileStore::kMaxBytes + 1), 0);
+             close(fd);
+         },
+         ERROR_FILE_TOO_LARGE},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        row.make(dir.Path("a.ini"));
+        const std::wstring file = dir.WidePath("a.ini");
+        EXPECT_EQ(ReadValue(file, L"S", L"k"), L"<missing>");
+        EXPECT_FALSE(WritePrivateProfileStringW(L"S", L"k", L"v", file.c_str()));
+        EXPECT_EQ(GetLastError(), row.writeError);
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.ini"});
+    }
+}
+
+// Temporaries of this file that no writer holds are removed by the next writer; one that a
+// living writer holds, another file's, and the user's own files stay; no lock file is made.
+TEST(ProfileStore, WriterRemovesStaleTemporariesOfItsOwnKind) {
+    TempDir dir;
+    for (const char* name :
+         {"a.ini", ".a.ini.424242.0.tmp", ".a.ini.1.7.tmp", ".b.ini.5.0.tmp", "a.ini.lock"}) {
+        dir.Write(name, "x");
+    }
+    const int held = open(dir.Path(".a.ini.1.7.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_TRUE(WritePrivateProfileStringW(L"S", L"k", L"v", dir.WidePath("a.ini").c_str()));
+    close(held);
+    EXPECT_EQ(dir.Names(),
+              (std::vector<std::string>{".a.ini.1.7.tmp", ".b.ini.5.0.tmp", "a.ini", "a.ini.lock"}));
 }
 
 void SetModified(const std::string& path, timespec when) {
