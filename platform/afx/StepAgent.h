@@ -19,6 +19,12 @@ public:
         m_steps.push_back(std::move(step));
         return *this;
     }
+    // Operates, once, each window that comes while no step is left: a run without steps of its
+    // own, or what follows them. A window it leaves open is left open.
+    CStepAgent& Otherwise(Step step) {
+        m_otherwise = std::move(step);
+        return *this;
+    }
     void Operate(HWND window) override;
 
     bool HasFailed() const { return !m_failure.empty(); }
@@ -27,6 +33,7 @@ public:
 
 private:
     std::deque<Step> m_steps;
+    Step m_otherwise;
     std::string m_failure;
 };
 
