@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -12,11 +15,13 @@
 #include "HostWindow.h"
 #include "InputFile.h"
 #include "LibraryModule.h"
+#include "MemoFiles.h"
 #include "PictureFacts.h"
 #include "RecordJson.h"
 #include "ReportFile.h"
 #include "Script.h"
 #include "ToolProfile.h"
+#include "ViewModule.h"
 #include "platform/afx/Desktop.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WinApp.h"
@@ -32,20 +37,69 @@ namespace {
 
 using ShowFolderPropFn = int (*)(FolderPropRecord*);
 
+void Shoot(HWND window, const std::string& file) {
+    std::string error;
+    if (!ViewModule::Instance().Screenshot(window, file, &error)) {
+        throw OperatorError("screenshot " + file + ": " + error);
+    }
+}
+
+// The pictures a run takes: `shot` actions, and with --screenshot one at every dump, numbered
+// in order (dump-01.png, dump-02.png, ...).
+ScriptPictures MakePictures(const RunOptions& o) {
+    ScriptPictures pictures;
+    pictures.shot = Shoot;
+    if (o.screenshotDir.empty()) {
+        return pictures;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(o.screenshotDir, ec);
+    if (ec || !std::filesystem::is_directory(o.screenshotDir)) {
+        throw BadInput("cannot make the screenshot folder " + o.screenshotDir);
+    }
+    auto count = std::make_shared<int>(0);
+    pictures.dumped = [dir = o.screenshotDir, count](HWND window) {
+        char name[32];
+        std::snprintf(name, sizeof name, "dump-%02d.png", ++*count);
+        Shoot(window, (std::filesystem::path(dir) / name).string());
+    };
+    return pictures;
+}
+
 CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
     CStepAgent agent;
+    if (o.gui) {
+        return agent;  // the person acts
+    }
+    const ScriptPictures pictures = MakePictures(o);
     const auto print = [](const std::string& text) { std::cout << text << std::flush; };
     if (!o.scriptFile.empty()) {
         std::istringstream script(ReadInputFile(o.scriptFile, "the script"));
         try {
-            AddScriptSteps(ParseScript(script), agent, print, expectFailed);
+            AddScriptSteps(ParseScript(script), agent, print, expectFailed, pictures);
         } catch (const std::invalid_argument& e) {
             throw BadInput(e.what());
         }
         return agent;
     }
-    agent.Otherwise(DefaultRunStep(print));
+    agent.Otherwise(DefaultRunStep(print, pictures.dumped));
     return agent;
+}
+
+// With --gui, the person on real windows; else null (the script's agent acts).
+CAgent* PersonAgent(const RunOptions& o) {
+    if (!o.gui) {
+        return nullptr;
+    }
+    if (!o.scriptFile.empty()) {
+        throw BadInput("--gui and --script: either a person or a script operates the windows");
+    }
+    std::string error;
+    CAgent* person = ViewModule::Instance().Agent(&error);
+    if (person == nullptr) {
+        throw BadInput("--gui needs a display: " + error);
+    }
+    return person;
 }
 
 nlohmann::ordered_json ShownJson() {
@@ -66,7 +120,7 @@ nlohmann::ordered_json MessagesJson(const CHostWindow& host) {
 
 void PrintSummary(int result, const nlohmann::ordered_json& before,
                   const nlohmann::ordered_json& after, const nlohmann::ordered_json& messages,
-                  const nlohmann::ordered_json& shown) {
+                  const nlohmann::ordered_json& shown, const nlohmann::ordered_json& memo) {
     std::cout << "result " << result << "\n";
     for (const auto& [name, value] : after.items()) {
         if (before[name] != value) {
@@ -80,18 +134,28 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
     for (const auto& s : shown) {
         std::cout << "shown " << s["text"].dump() << " style=" << s["style"] << "\n";
     }
+    for (const auto& m : memo) {
+        std::cout << "memo " << m["action"].get<std::string>() << " " << m["path"].dump();
+        if (m.contains("from")) {
+            std::cout << " from " << m["from"].dump();
+        }
+        std::cout << "\n";
+    }
 }
 
 // Runs one call of the library with the agent; the exit status of the tool.
-int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expectFailed,
-                 const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record) {
+// memo: what became of the document's voice memo, or null for a folder. person: the agent that
+// operates the windows instead of the script's, or null.
+int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, const bool& expectFailed,
+                 const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record,
+                 const MemoFiles* memo = nullptr) {
     CHostWindow host;
     AfxGetThread()->m_pMainWnd = &host;
     CDesktop::Instance().Reset();
     const nlohmann::ordered_json before = record();
     int result = 0;
     {
-        ScopedAgent scoped(&agent);
+        ScopedAgent scoped(person != nullptr ? person : &agent);
         result = call(&host);
     }
     AfxGetThread()->m_pMainWnd = nullptr;
@@ -113,7 +177,9 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expect
     const nlohmann::ordered_json messages = MessagesJson(host);
     const nlohmann::ordered_json shown = ShownJson();
     // The summary first: what the library did is told even when the report cannot be written.
-    PrintSummary(result, before, after, messages, shown);
+    const nlohmann::ordered_json memoChanges =
+        memo != nullptr ? memo->Changes() : nlohmann::ordered_json::array();
+    PrintSummary(result, before, after, messages, shown, memoChanges);
     std::cout << std::flush;
     if (report.IsWanted()) {
         nlohmann::ordered_json out;
@@ -121,6 +187,9 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, const bool& expect
         out["record"] = after;
         out["messages"] = messages;
         out["shown"] = shown;
+        if (memo != nullptr) {
+            out["memo"] = memoChanges;
+        }
         std::string error;
         if (!report.Write(out.dump(2) + "\n", &error)) {
             std::cerr << "qdprop: cannot write the JSON report " << report.Path() << ": " << error
@@ -190,6 +259,7 @@ int RunFile(const RunOptions& o) {
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
+    CAgent* person = PersonAgent(o);
     FilePropRecord record;
     std::string error;
     const std::wstring drivePath = DrivePathOf(o.path);
@@ -207,14 +277,15 @@ int RunFile(const RunOptions& o) {
     ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyJson(j, record); });
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
+    const MemoFiles memo(record.strFolder.Str(), record.strName.Str());
     return RunAndReport(
-        report, agent, expectFailed,
+        report, agent, person, expectFailed,
         [&](CWnd* host) {
             const int result = show(host, &record, o.allowMemoEdit);
             hostObjects.Adopt(record.hDib);
             return result;
         },
-        [&] { return ToJson(record); });
+        [&] { return ToJson(record); }, &memo);
 }
 
 int RunFolder(const RunOptions& o) {
@@ -222,6 +293,7 @@ int RunFolder(const RunOptions& o) {
     OpenProfile(o.profile);
     bool expectFailed = false;
     CStepAgent agent = MakeAgent(o, &expectFailed);
+    CAgent* person = PersonAgent(o);
     FolderPropRecord record;
     std::string error;
     if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
@@ -231,7 +303,7 @@ int RunFolder(const RunOptions& o) {
     LibraryModule library;
     const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
     return RunAndReport(
-        report, agent, expectFailed, [&](CWnd*) { return show(&record); },
+        report, agent, person, expectFailed, [&](CWnd*) { return show(&record); },
         [&] { return FolderToJson(record); });
 }
 

@@ -19,6 +19,8 @@ struct RunOptions {
     int allowMemoEdit = 1;
     bool hostImage = false;
     bool hostBitmap = false;
+    bool gui = false;           // a person operates real windows
+    std::string screenshotDir;  // a PNG of the window on top here at every dump
 };
 
 class BadInput : public std::runtime_error {

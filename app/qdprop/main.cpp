@@ -21,6 +21,10 @@ void AddRunOptions(CLI::App* command, RunOptions& o, bool memoEdit = true) {
     command->add_option("--script", o.scriptFile,
                         "actions that operate the windows, one a line (- for standard input); "
                         "without one every page is dumped and the sheet is cancelled");
+    command->add_flag("--gui", o.gui,
+                      "a person operates real windows (needs a display; not with --script)");
+    command->add_option("--screenshot", o.screenshotDir,
+                        "write a PNG of the window on top here at every dump (dump-01.png, ...)");
     if (memoEdit) {
         command->add_option("--allow-memo-edit", o.allowMemoEdit, "0 makes the memo read-only")
             ->check(CLI::IsMember({0, 1}));

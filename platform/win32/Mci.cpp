@@ -15,14 +15,15 @@ struct ErrorText {
     const wchar_t* text;
 };
 constexpr ErrorText kErrorTexts[] = {
-    {MCIERR_INVALID_DEVICE_ID, L"The device is not open: use the identifier an open returned."},
+    {MCIERR_INVALID_DEVICE_ID,
+     L"Nothing was recorded: the recording device could not be opened."},
     {MCIERR_UNRECOGNIZED_COMMAND, L"The device does not know this command."},
     {MCIERR_INVALID_DEVICE_NAME, L"No device of this type is installed."},
     {MCIERR_UNSUPPORTED_FUNCTION, L"The device cannot carry out this command."},
     {MCIERR_MISSING_PARAMETER, L"The command lacks a parameter it needs."},
     {MCIERR_WAVE_INPUTSUNAVAILABLE,
-     L"No sound input is available to record from. Connect a microphone or name a capture "
-     L"source, then try again."},
+     L"No sound input is available to record from. Connect a microphone, or name a WAV file "
+     L"to record from as the capture source (%s), then try again."},
 };
 
 std::set<MCIDEVICEID>& OpenDevices() {
@@ -78,8 +79,12 @@ BOOL mciGetErrorStringW(MCIERROR error, LPWSTR buffer, UINT size) {
     if (found == std::end(kErrorTexts)) {
         return FALSE;
     }
-    const size_t n = std::min<size_t>(std::wcslen(found->text), size - 1);
-    std::wmemcpy(buffer, found->text, n);
+    std::wstring text = found->text;
+    if (const size_t at = text.find(L"%s"); at != std::wstring::npos) {
+        text.replace(at, 2, win32::MediaDevices::Instance().CaptureSourceSetting());
+    }
+    const size_t n = std::min<size_t>(text.size(), size - 1);
+    std::wmemcpy(buffer, text.c_str(), n);
     buffer[n] = 0;
     return TRUE;
 }

@@ -3,6 +3,8 @@
 #include <portaudio.h>
 #include <sys/stat.h>
 
+#include "QuietSoundLibraries.h"
+
 namespace win32 {
 
 MediaDevices& MediaDevices::Instance() {
@@ -15,6 +17,7 @@ bool MediaDevices::HasCaptureDevice() const {
         struct stat st {};
         return stat(m_captureSource.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }
+    const QuietSoundLibraries quiet;
     if (Pa_Initialize() != paNoError) {
         return false;
     }

@@ -18,6 +18,9 @@ public:
     void SetPlaybackSink(std::string path) { m_playbackSink = std::move(path); }
     const std::string& CaptureSource() const { return m_captureSource; }
     const std::string& PlaybackSink() const { return m_playbackSink; }
+    // Where the host names the capture source, for the message that no input is available.
+    void SetCaptureSourceSetting(std::wstring where) { m_captureSourceSetting = std::move(where); }
+    const std::wstring& CaptureSourceSetting() const { return m_captureSourceSetting; }
 
     // Whether there is a sound input to record from: the configured source file exists, or,
     // with none configured, the system has a default input device.
@@ -27,6 +30,7 @@ private:
     MediaDevices() = default;
     std::string m_captureSource;
     std::string m_playbackSink;
+    std::wstring m_captureSourceSetting = L"in the host's settings";
 };
 
 }  // namespace win32

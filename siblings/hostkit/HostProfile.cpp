@@ -147,6 +147,8 @@ bool HostProfile::Open(const std::string& folder, std::string* error) {
     win32::SetRegistryFile(LinuxPathOf(L"Host", L"Registry"));
     // The sound devices' stand-ins; empty values mean the system's own devices.
     win32::MediaDevices::Instance().SetCaptureSource(LinuxPathOf(L"Host", L"VoiceCaptureSource"));
+    win32::MediaDevices::Instance().SetCaptureSourceSetting(L"VoiceCaptureSource in " +
+                                                            win32::Widen(HostIni()));
     win32::MediaDevices::Instance().SetPlaybackSink(LinuxPathOf(L"Host", L"VoicePlaybackSink"));
     return true;
 }

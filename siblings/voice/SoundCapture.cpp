@@ -3,6 +3,7 @@
 #include <portaudio.h>
 
 #include "platform/win32/MediaDevices.h"
+#include "platform/win32/QuietSoundLibraries.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ bool SoundCapture::Start() {
         return true;
     }
     m_fromSource = false;
+    const win32::QuietSoundLibraries quiet;
     if (Pa_Initialize() != paNoError) {
         return false;
     }
@@ -66,6 +68,7 @@ void SoundCapture::CloseStream() {
         return;
     }
     auto* stream = static_cast<PaStream*>(m_stream);
+    const win32::QuietSoundLibraries quiet;
     Pa_StopStream(stream);
     Pa_CloseStream(stream);
     Pa_Terminate();

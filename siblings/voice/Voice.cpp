@@ -6,6 +6,7 @@
 #include "WaveFile.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/MediaDevices.h"
+#include "platform/win32/QuietSoundLibraries.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ std::optional<std::string> LinuxPathOf(LPCWSTR wavPath) {
 }
 
 bool PlayOnDevice(const WaveData& data) {
+    const win32::QuietSoundLibraries quiet;
     if (Pa_Initialize() != paNoError) {
         return false;
     }

@@ -218,6 +218,14 @@ TEST_F(HostToolTest, InformationPageWithGlossaryReadOnlyAndVoiceMemo) {
                                 "/drive_c/QDProp/Work'");
     EXPECT_NE(memos.out.find("report.pdf-"), std::string::npos) << memos.out;
     EXPECT_EQ(memos.out.find("QDPropTemp.wav"), std::string::npos) << memos.out;
+    // The summary and the report name the memo file and where it came from.
+    ASSERT_EQ(report["memo"].size(), 1u);
+    EXPECT_EQ(report["memo"][0]["action"], "moved");
+    EXPECT_NE(report["memo"][0]["path"].get<std::string>().find("C:\\QDProp\\Memos\\report.pdf-"),
+              std::string::npos);
+    EXPECT_EQ(report["memo"][0]["from"], "C:\\QDProp\\Work\\QDPropTemp.wav");
+    EXPECT_NE(run.out.find("memo moved \"C:\\\\QDProp\\\\Memos\\\\report.pdf-"), std::string::npos)
+        << run.out;
     EXPECT_TRUE(std::ifstream(m_profile + "/speaker.wav").good());
     // Read-only is the owner's write permission, gone now.
     EXPECT_EQ(Shell("stat -c %A '" + m_profile + "/drive_c/Docs/report.pdf' | cut -c3").out,

@@ -317,7 +317,16 @@ TEST_F(VoiceMemoTest, RecordWithoutASoundInputShowsBothErrorsAndRecordsNothing) 
     };
     EXPECT_EQ(Show(steps), 1);
     ASSERT_EQ(CDesktop::Instance().Shown().size(), 2u);
-    EXPECT_NE(CDesktop::Instance().Shown()[0].text.find(L"No sound input"), std::wstring::npos);
+    // The first says what to connect or where to name a capture source, the second what
+    // came of it; neither speaks of device identifiers.
+    const std::wstring& first = CDesktop::Instance().Shown()[0].text;
+    EXPECT_NE(first.find(L"No sound input"), std::wstring::npos) << first;
+    EXPECT_NE(first.find(L"Connect a microphone"), std::wstring::npos) << first;
+    EXPECT_NE(first.find(L"VoiceCaptureSource in " + win32::Widen(m_profile.Folder() + "/host.ini")),
+              std::wstring::npos)
+        << first;
+    EXPECT_EQ(CDesktop::Instance().Shown()[1].text,
+              L"Nothing was recorded: the recording device could not be opened.");
     EXPECT_FALSE(fs::exists(Target()));
 }
 
