@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwctype>
 #include <filesystem>
@@ -195,6 +196,17 @@ std::string HostProfile::LinuxPathOf(const wchar_t* section, const wchar_t* key)
     return (fs::path(m_folder) / value).lexically_normal().string();
 }
 
+std::string HostProfile::CatalogueFile() const {
+    const std::string file = LinuxPathOf(L"Host", L"Catalogue");
+    return file.empty() ? m_folder + "/catalogue.db" : file;
+}
+
+int HostProfile::CatalogueBusyTimeoutMs() const {
+    const std::wstring value = Value(L"Host", L"CatalogueBusyTimeout");
+    const long ms = value.empty() ? 5000 : std::wcstol(value.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(ms, 0, 600000));
+}
+
 bool HostProfile::MapDrives(std::string* error) const {
     std::vector<win32::Drive> drives;
     for (wchar_t letter = L'A'; letter <= L'Y'; ++letter) {
@@ -254,5 +266,6 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
         }
         files.emplace_back(win32::Narrow(k.key), path);
     }
+    files.emplace_back("Catalogue", CatalogueFile());
     return files;
 }
