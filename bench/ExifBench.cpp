@@ -3,6 +3,7 @@
 // and as TIFF; no real camera files are at hand), warm in the page cache:
 //   ours:    CExif::IsExifFile + CExif::ReadExifInfo, as the sheet and the page call them, on a
 //            file not seen before (the kept first block forgotten before each check)
+//   ours from memory: the same on the bytes in memory, the decoding alone
 //   floor:   the least any reader can do: open, one pread of 4 KiB at the start, close
 //   libexif: the same tags from the same JPEG, with its default options and with every
 //            option off (when built with QDPROP_HAVE_LIBEXIF)
@@ -20,6 +21,7 @@
 #include "qdprop/exif/ExifReport.h"
 #include "qdprop/exif/ExifTags.h"
 #include "qdprop/exif/FileByteSource.h"
+#include "qdprop/exif/MemoryByteSource.h"
 #include "support/ExifFixture.h"
 
 #if QDPROP_HAVE_LIBEXIF
@@ -98,6 +100,22 @@ void BM_Floor_Tiff(benchmark::State& state) {
     Floor(state, Files().tiff);
 }
 BENCHMARK(BM_Ours_Jpeg);
+// The same calls on the bytes in memory: what the decoding costs without any system call.
+void BM_OursFromMemory_Jpeg(benchmark::State& state) {
+    static const Bytes bytes = CameraFixture(ByteOrder::Intel).Jpeg({});
+    for (auto _ : state) {
+        MemoryByteSource source(bytes.data(), bytes.size());
+        CExif sheetCheck(source);
+        BOOL bIsExif = sheetCheck.IsExifFile(L"x");
+        CExif page(source);
+        ExifInfoRecord record;
+        BOOL bRead = page.ReadExifInfo(L"x", &record);
+        benchmark::DoNotOptimize(bIsExif);
+        benchmark::DoNotOptimize(bRead);
+        benchmark::DoNotOptimize(record);
+    }
+}
+BENCHMARK(BM_OursFromMemory_Jpeg);
 BENCHMARK(BM_Ours_Tiff);
 BENCHMARK(BM_Floor_Jpeg);
 BENCHMARK(BM_Floor_Tiff);
@@ -204,6 +222,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("ours / floor, JPEG (target <= 1.5)", "BM_Ours_Jpeg", "BM_Floor_Jpeg");
     reporter.PrintRatio("ours / floor, TIFF (target <= 1.5)", "BM_Ours_Tiff", "BM_Floor_Tiff");
+    reporter.PrintRatio("ours from memory / floor, JPEG", "BM_OursFromMemory_Jpeg",
+                        "BM_Floor_Jpeg");
     reporter.PrintRatio("libexif / ours, JPEG, defaults", "BM_LibExif_Jpeg", "BM_Ours_Jpeg");
     reporter.PrintRatio("libexif / ours, JPEG, options off", "BM_LibExifOptionsOff_Jpeg",
                         "BM_Ours_Jpeg");
