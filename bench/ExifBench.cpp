@@ -120,6 +120,50 @@ BENCHMARK(BM_Ours_Tiff);
 BENCHMARK(BM_Floor_Jpeg);
 BENCHMARK(BM_Floor_Tiff);
 
+// The page's question for the camera's sound file in a folder of 100,000 files: the name as
+// cameras write it (DSC00001.WAV), found without a look through the folder; and a picture
+// without one, where the folder is searched for the name in any letter case.
+struct LargeFolder {
+    ScratchDir dir;
+    std::wstring withSound;
+    std::wstring withoutSound;
+    LargeFolder() {
+        for (int i = 0; i < 100000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "IMG%06d.JPG", i);
+            WriteBytes(dir.Path() / name, Bytes{});
+        }
+        WriteBytes(dir.Path() / "DSC00001.WAV", Bytes{'R', 'I', 'F', 'F'});
+        withSound = DrivePath(dir.Path() / "DSC00001.JPG");
+        withoutSound = DrivePath(dir.Path() / "DSC00002.JPG");
+    }
+};
+
+LargeFolder& Folder() {
+    static LargeFolder folder;
+    return folder;
+}
+
+void BM_SoundFileInALargeFolder(benchmark::State& state) {
+    const CExif exif;
+    Folder();  // made before the timing
+    for (auto _ : state) {
+        if (!exif.IsSoundFileExist(Folder().withSound.c_str())) {
+            state.SkipWithError("not found");
+        }
+    }
+}
+BENCHMARK(BM_SoundFileInALargeFolder);
+
+void BM_NoSoundFileInALargeFolder(benchmark::State& state) {
+    const CExif exif;
+    Folder();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(exif.IsSoundFileExist(Folder().withoutSound.c_str()));
+    }
+}
+BENCHMARK(BM_NoSoundFileInALargeFolder)->Unit(benchmark::kMillisecond);
+
 #if QDPROP_HAVE_LIBEXIF
 // The report's tags out of libexif's tree, so that no reader is spared the decoding.
 uint64_t SumOfTags(ExifData* data) {
