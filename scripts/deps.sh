@@ -10,6 +10,8 @@ packages=(
   portaudio19-dev libsndfile1-dev
   libvips-dev libvips-tools libturbojpeg0-dev
   exiv2 strace
+  libsqlite3-dev libsqlitecpp-dev sqlite3
+  qt6-base-dev fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

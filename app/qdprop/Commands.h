@@ -9,6 +9,7 @@ constexpr int kExitExpectFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitLeftOpen = 3;
 constexpr int kExitFailure = 4;  // the library cannot be loaded, the report not written
+constexpr int kExitConflict = 5; // stored, but another run had changed some of the same fields
 
 struct RunOptions {
     std::string path;
@@ -19,6 +20,8 @@ struct RunOptions {
     int allowMemoEdit = 1;
     bool hostImage = false;
     bool hostBitmap = false;
+    bool gui = false;           // a person operates real windows
+    std::string screenshotDir;  // a PNG of the window on top here at every dump
 };
 
 class BadInput : public std::runtime_error {

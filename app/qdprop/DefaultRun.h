@@ -8,5 +8,7 @@
 
 #include "platform/afx/StepAgent.h"
 
-// The step for CStepAgent::Otherwise; the dumps go to `out`.
-CStepAgent::Step DefaultRunStep(std::function<void(const std::string&)> out);
+// The step for CStepAgent::Otherwise; the dumps go to `out`, and `dumped` (when given) hears
+// the window after each of them.
+CStepAgent::Step DefaultRunStep(std::function<void(const std::string&)> out,
+                                std::function<void(HWND)> dumped = nullptr);

@@ -161,6 +161,13 @@ std::vector<ScriptAction> ParseScript(std::istream& in) {
             if (a.text.empty()) {
                 throw bad("choose takes a path or cancel");
             }
+        } else if (a.verb == "shot") {
+            a.text = Trim(line.substr(line.find("shot") + 4));
+            const size_t dot = a.text.size() >= 4 ? a.text.size() - 4 : std::string::npos;
+            if (dot == std::string::npos ||
+                !win32::EqualsNoCase(win32::Widen(a.text.substr(dot)), L".png")) {
+                throw bad("shot takes a file name ending in .png");
+            }
         } else {
             throw bad("unknown action");
         }
@@ -170,9 +177,10 @@ std::vector<ScriptAction> ParseScript(std::istream& in) {
 }
 
 void AddScriptSteps(const std::vector<ScriptAction>& actions, CStepAgent& agent,
-                    std::function<void(const std::string&)> out, bool* expectFailed) {
+                    std::function<void(const std::string&)> out, bool* expectFailed,
+                    ScriptPictures pictures) {
     for (const ScriptAction& a : actions) {
-        agent.Then([a, out, expectFailed](WindowOperator& op) {
+        agent.Then([a, out, expectFailed, pictures](WindowOperator& op) {
             const std::string where = "script line " + std::to_string(a.line) + ": ";
             try {
                 if (a.verb == "click") {
@@ -189,6 +197,13 @@ void AddScriptSteps(const std::vector<ScriptAction>& actions, CStepAgent& agent,
                     PressNamedKey(op, a.text);
                 } else if (a.verb == "dump") {
                     out(DumpWindow(op.Window(), a.text == "all"));
+                    if (pictures.dumped) {
+                        pictures.dumped(op.Window());
+                    }
+                } else if (a.verb == "shot") {
+                    if (pictures.shot) {
+                        pictures.shot(op.Window(), a.text);
+                    }
                 } else if (a.verb == "answer") {
                     op.Answer(a.text);
                 } else if (a.verb == "choose") {

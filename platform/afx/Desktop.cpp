@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int kIconSize = 32;
+
 struct ButtonSpec {
     int id;
     const wchar_t* text;
@@ -62,21 +64,30 @@ int CDesktop::MessageBox(LPCWSTR text, LPCWSTR caption, UINT style) {
     const std::wstring body = text != nullptr ? text : L"";
     m_shown.push_back({body, style});
     const std::vector<ButtonSpec> buttons = MessageBoxButtons(style);
-    // Laid out like the system's box: the text on top, the buttons centred below it.
+    // Laid out like the system's box: the icon and the text on top, the buttons centred below.
+    // The box keeps its type and icon bits in its own style, so a view can draw them.
+    const UINT icon = style & MB_ICONMASK;
+    const int textLeft = icon != 0 ? 12 + kIconSize + 12 : 12;
     const int textWidth = std::max(180, std::min(480, static_cast<int>(body.size()) * 6));
-    const int width = std::max(textWidth + 24, static_cast<int>(buttons.size()) * 81 + 18);
+    int lines = 1 + static_cast<int>(std::count(body.begin(), body.end(), L'\n'));
+    lines += static_cast<int>(body.size()) * 6 / textWidth;
+    const int textHeight = std::max(36, lines * 12 + 4);
+    const int buttonTop = 12 + textHeight + 12;
+    const int width =
+        std::max(textLeft + textWidth + 12, static_cast<int>(buttons.size()) * 81 + 18);
     HWND box = CreateWindowRecord(WindowClass::MessageBox, nullptr, 0,
-                                  caption != nullptr ? caption : L"", WS_VISIBLE,
-                                  {200, 200, 200 + width, 200 + 96});
+                                  caption != nullptr ? caption : L"",
+                                  WS_VISIBLE | (style & (MB_TYPEMASK | MB_ICONMASK)),
+                                  {200, 200, 200 + width, 200 + buttonTop + 23 + 13});
     CreateWindowRecord(WindowClass::Static, box, 0xFFFF, body,
                        WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
-                       {12, 12, 12 + textWidth, 12 + 36});
+                       {textLeft, 12, textLeft + textWidth, 12 + textHeight});
     int x = (width - static_cast<int>(buttons.size()) * 81 + 6) / 2;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const DWORD kind = i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         HWND b = CreateWindowRecord(WindowClass::Button, box, buttons[i].id, buttons[i].text,
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind,
-                                    {x, 60, x + 75, 60 + 23});
+                                    {x, buttonTop, x + 75, buttonTop + 23});
         if (i == 0) {
             SetFocus(b);
         }

@@ -33,6 +33,8 @@ public:
     virtual INT_PTR DoModal();
     CString GetPathName() const { return m_strPathName; }
     CString GetFileName() const;
+    // The filter as given: "Description|pattern;pattern|...||".
+    const CString& Filter() const { return m_strFilter; }
 
     OPENFILENAMEW m_ofn;
 

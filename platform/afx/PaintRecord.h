@@ -8,7 +8,9 @@
 // window's record afresh; drawing on a device context of the window appends to it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,7 +26,10 @@ struct DrawnItem {
     POINT to;               // Line: second point, itself not set
     std::wstring text;      // Text
     RECT rect;              // Bitmap: where it was drawn
-    SIZE source;            // Bitmap: the bitmap's own size in pixels
+    SIZE source;            // Bitmap: the size of the drawn part of the bitmap in pixels
+    // Bitmap: the drawn part's pixels, rows top-down of red, green, blue bytes (source.cx * 3
+    // bytes each), shared so that copying the record stays cheap; null when none were given.
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
 };
 
 class CPaintRecord : public WindowObserver {

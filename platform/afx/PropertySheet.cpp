@@ -140,7 +140,7 @@ BOOL CPropertySheet::SetActivePage(int index) {
     next->ShowWindow(SW_SHOW);
     next->OnSetActive();
     if (HWND tab = ::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL); tab != nullptr) {
-        tab->curSel = index;
+        ::SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
         if (focusLeaves) {
             ::SetFocus(tab);
         }

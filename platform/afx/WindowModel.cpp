@@ -182,6 +182,15 @@ LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(hwnd->items.size());
         case TCM_GETCURSEL:
             return hwnd->curSel;
+        case TCM_SETCURSEL: {
+            if (!valid) {
+                return -1;
+            }
+            const int previous = hwnd->curSel;
+            hwnd->curSel = index;
+            Changed(hwnd, WindowChange::State);
+            return previous;
+        }
         case TCM_SETITEMW: {
             const auto* item = reinterpret_cast<const TCITEMW*>(lParam);
             if (!valid || item == nullptr) {

@@ -164,6 +164,15 @@ void WindowOperator::SetSelection(int id, int start, int end) {
     SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
+void WindowOperator::SetDate(int id, const SYSTEMTIME& date) {
+    HWND control = Usable(id);
+    if (control->cls != WindowClass::DateTimePicker) {
+        throw OperatorError(Describe(id) + " is not a date-time picker");
+    }
+    ::SetFocus(control);
+    SendMessageW(control, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&date));
+}
+
 HWND WindowOperator::Focused() const { return IsWindow(m_top->focus) ? m_top->focus : nullptr; }
 
 void WindowOperator::Select(int id, int index) {

@@ -64,6 +64,8 @@ public:
     void SetSelection(int id, int start, int end);
     // The focused control of the window, or null.
     HWND Focused() const;
+    // Picks a date in a date-time picker, as a person does in its calendar.
+    void SetDate(int id, const SYSTEMTIME& date);
     // Answers the message box on top with "ok", "cancel", "yes" or "no".
     void Answer(const std::string& button);
     // Chooses a path in the chooser on top, or cancels it for "cancel".

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,18 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int widthDest, int heightDest, i
     item.kind = DrawnItem::Kind::Bitmap;
     item.rect = {xDest, yDest, xDest + widthDest, yDest + heightDest};
     item.source = {widthSrc, heightSrc};
+    // The view paints the real picture: keep the drawn part of the bitmap, not only its size.
+    auto pixels = std::make_shared<std::vector<std::uint8_t>>(
+        static_cast<size_t>(widthSrc) * static_cast<size_t>(heightSrc) * 3);
+    const auto* rows = static_cast<const std::uint8_t*>(bits);
+    const size_t stride = static_cast<size_t>(info->biWidth) * 3;
+    const size_t rowBytes = static_cast<size_t>(widthSrc) * 3;
+    for (int row = 0; row < heightSrc; ++row) {
+        const std::uint8_t* from = rows + static_cast<size_t>(ySrc + row) * stride +
+                                   static_cast<size_t>(xSrc) * 3;
+        std::copy(from, from + rowBytes, pixels->begin() + static_cast<ptrdiff_t>(row * rowBytes));
+    }
+    item.pixels = std::move(pixels);
     Record(dc, std::move(item));
     return heightSrc;
 }

@@ -50,6 +50,7 @@ constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
 constexpr UINT TCM_GETITEMW = TCM_FIRST + 60;
 constexpr UINT TCM_SETITEMW = TCM_FIRST + 61;
 constexpr UINT TCM_GETCURSEL = TCM_FIRST + 11;
+constexpr UINT TCM_SETCURSEL = TCM_FIRST + 12;
 constexpr UINT TCIF_TEXT = 0x0001;
 
 constexpr UINT PSM_SETCURSEL = WM_USER + 101;
@@ -126,6 +127,7 @@ constexpr UINT MB_ICONERROR = MB_ICONHAND;
 constexpr UINT MB_ICONQUESTION = 0x20;
 constexpr UINT MB_ICONEXCLAMATION = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
+constexpr UINT MB_ICONMASK = 0xF0;
 
 // Device capabilities.
 constexpr int LOGPIXELSX = 88;

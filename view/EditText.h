@@ -1,0 +1,19 @@
+// Texts of the model as the widgets show them, and caret positions between the two. An edit's
+// model text keeps Windows line breaks ("\r\n"); a widget shows "\n". Captions mark their
+// mnemonic letter with "&" ("&&" is a literal "&").
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace view {
+
+QString ShownText(const std::wstring& modelText);
+// A position in the model's text as a position in the shown text, and back; positions out of
+// range are clamped to the text.
+int ShownIndex(const std::wstring& modelText, int modelIndex);
+int ModelIndex(const std::wstring& modelText, int shownIndex);
+// The caption without its "&" markers, as a label that draws no underline shows it.
+QString WithoutMnemonic(const std::wstring& caption);
+
+}  // namespace view

@@ -1,0 +1,123 @@
+#include "WindowMirror.h"
+
+#include "WidgetTable.h"
+#include "platform/afx/Accessibility.h"
+
+namespace view {
+
+WindowMirror& WindowMirror::Instance() {
+    static WindowMirror* mirror = new WindowMirror;  // lives to the end of the process
+    return *mirror;
+}
+
+WindowMirror::WindowMirror() { AddWindowObserver(this); }
+
+WindowMirror::~WindowMirror() { RemoveWindowObserver(this); }
+
+QWidget* WindowMirror::TopLevel(HWND window) {
+    if (!IsWindow(window)) {
+        return nullptr;
+    }
+    if (QWidget* widget = WidgetOf(window); widget != nullptr) {
+        return widget;
+    }
+    Build(window, nullptr);
+    return WidgetOf(window);
+}
+
+QWidget* WindowMirror::WidgetOf(HWND hwnd) const {
+    const auto it = m_entries.find(hwnd);
+    return it != m_entries.end() ? it->second.widget.data() : nullptr;
+}
+
+HWND WindowMirror::WindowOf(const QObject* object) const {
+    for (const QObject* o = object; o != nullptr; o = o->parent()) {
+        if (const auto it = m_windows.find(o); it != m_windows.end()) {
+            return it->second;
+        }
+    }
+    return nullptr;
+}
+
+void WindowMirror::Build(HWND hwnd, QWidget* parent) {
+    const WidgetKind& kind = KindOf(hwnd);
+    QWidget* widget = kind.create(hwnd, parent);
+    if (parent != nullptr) {
+        widget->setFocusPolicy(Qt::NoFocus);  // the model moves the focus, never Qt on its own
+    }
+    m_entries[hwnd] = {widget, &kind};
+    m_windows[widget] = hwnd;
+    Sync(hwnd);
+    for (HWND child : hwnd->children) {
+        Build(child, widget);
+    }
+}
+
+void WindowMirror::Sync(HWND hwnd) {
+    const auto it = m_entries.find(hwnd);
+    if (it == m_entries.end() || it->second.widget.isNull()) {
+        return;
+    }
+    QWidget* widget = it->second.widget;
+    const WidgetKind& kind = *it->second.kind;
+    const QRect geometry = kind.geometry != nullptr ? kind.geometry(hwnd) : ModelRect(hwnd);
+    if (hwnd->parent == nullptr) {
+        // The model's rectangle of a top-level window is its client area.
+        widget->setFixedSize(geometry.size());
+    } else {
+        widget->setGeometry(geometry);
+        widget->setVisible((hwnd->style & WS_VISIBLE) != 0);
+    }
+    widget->setEnabled((hwnd->style & WS_DISABLED) == 0);
+    widget->setAccessibleName(QString::fromStdWString(AccessibleName(hwnd)));
+    kind.sync(hwnd, widget);
+}
+
+void WindowMirror::Drop(HWND hwnd) {
+    const auto it = m_entries.find(hwnd);
+    if (it == m_entries.end()) {
+        return;
+    }
+    QWidget* widget = it->second.widget;
+    m_entries.erase(it);
+    if (widget == nullptr) {
+        return;
+    }
+    m_windows.erase(widget);
+    // The window may go while one of its widget's own signals is being handled: delete later.
+    widget->hide();
+    widget->deleteLater();
+}
+
+void WindowMirror::OnWindowChanged(HWND hwnd, WindowChange change) {
+    switch (change) {
+        case WindowChange::Created:
+            if (hwnd->parent != nullptr && m_entries.count(hwnd) == 0) {
+                if (QWidget* parent = WidgetOf(hwnd->parent); parent != nullptr) {
+                    Build(hwnd, parent);
+                }
+            }
+            return;
+        case WindowChange::Destroyed:
+            Drop(hwnd);
+            return;
+        case WindowChange::Focus:
+            if (QWidget* widget = WidgetOf(hwnd); widget != nullptr && widget->isVisible()) {
+                widget->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        case WindowChange::Invalidated:
+            if (QWidget* widget = WidgetOf(hwnd); widget != nullptr) {
+                widget->update();
+            }
+            return;
+        case WindowChange::Text:
+        case WindowChange::State:
+        case WindowChange::Rect:
+        case WindowChange::Items:
+            Sync(hwnd);
+            return;
+    }
+}
+
+}  // namespace view

@@ -1,0 +1,47 @@
+// The widgets of the model's windows. A top-level window gets its widgets when first asked for
+// (to be shown or photographed); from then on every notification of the model updates the
+// widget of that window at once (text, state, rectangle, items, focus, repaint), and windows
+// created inside it get theirs. The widgets hold no state of their own that the model does not
+// hold; destroying a window drops its widget.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <unordered_map>
+
+#include "platform/afx/WindowModel.h"
+
+namespace view {
+
+struct WidgetKind;
+
+class WindowMirror : public WindowObserver {
+public:
+    // The mirror of the process; observes the model from its first use on.
+    static WindowMirror& Instance();
+
+    // The widget of a top-level window, built with all its children (not shown) on first use.
+    QWidget* TopLevel(HWND window);
+    // The widget of a window, or null when it has none.
+    QWidget* WidgetOf(HWND hwnd) const;
+    // The window whose widget is `object` or holds it; null for a widget of no model window.
+    HWND WindowOf(const QObject* object) const;
+
+    void OnWindowChanged(HWND hwnd, WindowChange change) override;
+
+private:
+    WindowMirror();
+    ~WindowMirror() override;
+    void Build(HWND hwnd, QWidget* parent);
+    void Sync(HWND hwnd);
+    void Drop(HWND hwnd);
+
+    struct Entry {
+        QPointer<QWidget> widget;
+        const WidgetKind* kind = nullptr;
+    };
+    std::unordered_map<HWND, Entry> m_entries;
+    std::unordered_map<const QObject*, HWND> m_windows;
+};
+
+}  // namespace view
