@@ -11,6 +11,7 @@ packages=(
   libvips-dev libvips-tools libturbojpeg0-dev
   libsqlite3-dev libsqlitecpp-dev sqlite3
   qt6-base-dev fonts-dejavu-core
+  xvfb xdotool
 )
 missing=()
 for p in "${packages[@]}"; do
