@@ -82,11 +82,22 @@ std::string HostProfile::UserFolder() {
     return config + "/qdprop/profile";
 }
 
-HostProfile& HostProfile::Current() {
+HostProfile& HostProfile::Instance() {
     static HostProfile profile;
+    return profile;
+}
+
+HostProfile& HostProfile::Current() {
+    HostProfile& profile = Instance();
     if (!profile.IsOpen()) {
-        std::string ignored;
-        profile.Open(UserFolder(), &ignored);
+        const char* named = std::getenv("QDPROP_PROFILE");
+        if (named != nullptr && *named != 0) {
+            if (!profile.OpenExisting(named, &profile.m_openError)) {
+                profile.m_openError = "QDPROP_PROFILE: " + profile.m_openError;
+            }
+        } else {
+            profile.Open(UserFolder(), &profile.m_openError);
+        }
     }
     return profile;
 }
@@ -112,13 +123,26 @@ std::string HostProfile::DefaultProfileFolder() {
 }
 
 bool HostProfile::Open(const std::string& folder, std::string* error) {
+    return OpenFolder(folder, true, error);
+}
+
+bool HostProfile::OpenExisting(const std::string& folder, std::string* error) {
+    return OpenFolder(folder, false, error);
+}
+
+bool HostProfile::OpenFolder(const std::string& folder, bool create, std::string* error) {
     std::error_code ec;
     const fs::path path = fs::absolute(folder, ec);
     if (ec) {
         *error = "cannot use profile folder " + folder + ": " + ec.message();
         return false;
     }
-    if (!fs::exists(path, ec)) {
+    const bool exists = fs::exists(path, ec);
+    if (!exists && !create) {
+        *error = "no host profile folder " + path.string();
+        return false;
+    }
+    if (!exists) {
         const fs::path temp = path.string() + ".new-" + std::to_string(getpid());
         fs::create_directories(path.parent_path(), ec);
         fs::copy(DefaultProfileFolder(), temp, fs::copy_options::recursive, ec);
