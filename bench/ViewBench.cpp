@@ -44,7 +44,7 @@
 #include "platform/afx/PropertySheet.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WindowDump.h"
-#include "qdprop/host/ShowFileProp.h"
+#include "qdprop/ShowFileProp.h"
 #include "siblings/hostkit/HostProfile.h"
 #include "support/ToolRun.h"
 #include "view/ViewApi.h"

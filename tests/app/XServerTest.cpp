@@ -20,7 +20,7 @@
 #include "app/qdprop/DocumentRecord.h"
 #include "platform/afx/StepAgent.h"
 #include "qdprop/ControlIds.h"
-#include "qdprop/host/ShowFileProp.h"
+#include "qdprop/ShowFileProp.h"
 #include "support/TempDir.h"
 #include "support/TestProfile.h"
 #include "support/ToolRun.h"
