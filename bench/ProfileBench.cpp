@@ -70,23 +70,9 @@ class Registry {
     std::vector<std::wstring> m_keys;
 };
 
-void BM_WalkSection(benchmark::State& state) {
-    const Registry registry(static_cast<int>(state.range(0)));
-    if (!registry.IsMade()) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    int64_t walk = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        MoveModified(registry.Path(), ++walk);
-        state.ResumeTiming();
-        registry.Walk();
-    }
-    state.SetComplexityN(state.range(0));
-}
+enum class Before { AgedStamp, OwnWrite };
 
-void BM_WalkAfterWrite(benchmark::State& state) {
+void Walk(benchmark::State& state, Before before) {
     const Registry registry(static_cast<int>(state.range(0)));
     if (!registry.IsMade()) {
         state.SkipWithError("mkdtemp failed");
@@ -95,9 +81,12 @@ void BM_WalkAfterWrite(benchmark::State& state) {
     int64_t walk = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::wstring value = std::to_wstring(++walk);
-        if (!WritePrivateProfileStringW(L"InboxEntry", L"ActiveCount", value.c_str(),
-                                        registry.FileName())) {
+        ++walk;
+        if (before == Before::AgedStamp) {
+            MoveModified(registry.Path(), walk);
+        } else if (!WritePrivateProfileStringW(L"InboxEntry", L"ActiveCount",
+                                               std::to_wstring(walk).c_str(),
+                                               registry.FileName())) {
             state.SkipWithError("the write failed");
             return;
         }
@@ -105,6 +94,14 @@ void BM_WalkAfterWrite(benchmark::State& state) {
         registry.Walk();
     }
     state.SetComplexityN(state.range(0));
+}
+
+void BM_WalkSection(benchmark::State& state) {
+    Walk(state, Before::AgedStamp);
+}
+
+void BM_WalkAfterWrite(benchmark::State& state) {
+    Walk(state, Before::OwnWrite);
 }
 
 BENCHMARK(BM_WalkSection)

@@ -7,20 +7,9 @@
 #
 # Usage: bench/inbox-concurrency.sh [BUILD_DIR]   (PROCS=8 ROUNDS=50 by default)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
 procs=${PROCS:-8}
 rounds=${ROUNDS:-50}
-qdprop="$build/app/qdprop/qdprop"
-[ -x "$qdprop" ] || { echo "missing: $qdprop (build first)" >&2; exit 2; }
-
-work=$(mktemp -d /tmp/qdprop-inbox-concurrency-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-profile="$work/profile"
-"$qdprop" --profile "$profile" profile >/dev/null
-mkdir -p "$profile/drive_c/Fax"
-printf 'click 1054\nclick 1055\nclick 1058\nclick 1061\nchoose C:\\Fax\nclick 1\nclick 1\nclick 1\n' \
-  > "$work/mark.txt"
+source "$(dirname "$0")/inbox-common.sh"
 
 one_writer() {
   local p=$1 failed=0 r
@@ -37,7 +26,6 @@ for ((p = 0; p < procs; p++)); do one_writer "$p" & done
 wait
 end=$(date +%s.%N)
 
-registry="$profile/drive_c/QDProp/Inbox.ini"
 facts=$(awk -f "$root/bench/inbox-registry.awk" "$registry")
 expected=$((procs * rounds))
 lost=0

@@ -9,20 +9,8 @@
 #
 # Usage: bench/inbox-kill.sh [BUILD_DIR]   (KILLS=1000 by default)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
 kills=${KILLS:-1000}
-qdprop="$build/app/qdprop/qdprop"
-[ -x "$qdprop" ] || { echo "missing: $qdprop (build first)" >&2; exit 2; }
-
-work=$(mktemp -d /tmp/qdprop-inbox-kill-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-profile="$work/profile"
-"$qdprop" --profile "$profile" profile >/dev/null
-mkdir -p "$profile/drive_c/Fax"
-registry="$profile/drive_c/QDProp/Inbox.ini"
-printf 'click 1054\nclick 1055\nclick 1058\nclick 1061\nchoose C:\\Fax\nclick 1\nclick 1\nclick 1\n' \
-  > "$work/mark.txt"
+source "$(dirname "$0")/inbox-common.sh"
 printf 'click 1054\nclick 1055\nclick 1\nclick 1\n' > "$work/mark-again.txt"
 printf 'click 1054\nclick 1\n' > "$work/unmark.txt"
 

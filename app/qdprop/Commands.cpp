@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "CatalogueSession.h"
+#include "ConfirmWatch.h"
 #include "DefaultRun.h"
 #include "DocumentRecord.h"
 #include "FolderRecord.h"
@@ -17,6 +19,7 @@
 #include "LibraryModule.h"
 #include "MemoFiles.h"
 #include "PictureFacts.h"
+#include "RecordInput.h"
 #include "RecordJson.h"
 #include "ReportFile.h"
 #include "Script.h"
@@ -32,6 +35,8 @@
 #include "qdprop/exif/ExifPaths.h"
 #include "qdprop/exif/ExifReport.h"
 #include "siblings/hostkit/HostProfile.h"
+#include "siblings/hostkit/Hostkit.h"
+#include "siblings/hostkit/MemoFile.h"
 
 namespace {
 
@@ -143,19 +148,24 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
     }
 }
 
+// Stores what a confirmed call changed (given the library's result and whether the outermost
+// window ended with OK); the conflicts as JSON.
+using StoreFn = std::function<nlohmann::ordered_json(int result, bool confirmed)>;
+
 // Runs one call of the library with the agent; the exit status of the tool.
 // memo: what became of the document's voice memo, or null for a folder. person: the agent that
 // operates the windows instead of the script's, or null.
 int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, const bool& expectFailed,
                  const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record,
-                 const MemoFiles* memo = nullptr) {
+                 const StoreFn& store, const MemoFiles* memo = nullptr) {
     CHostWindow host;
     AfxGetThread()->m_pMainWnd = &host;
     CDesktop::Instance().Reset();
     const nlohmann::ordered_json before = record();
     int result = 0;
+    CConfirmWatch watch(person != nullptr ? person : &agent);
     {
-        ScopedAgent scoped(person != nullptr ? person : &agent);
+        ScopedAgent scoped(&watch);
         result = call(&host);
     }
     AfxGetThread()->m_pMainWnd = nullptr;
@@ -181,12 +191,14 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, co
         memo != nullptr ? memo->Changes() : nlohmann::ordered_json::array();
     PrintSummary(result, before, after, messages, shown, memoChanges);
     std::cout << std::flush;
+    const nlohmann::ordered_json conflicts = store(result, watch.Confirmed());
     if (report.IsWanted()) {
         nlohmann::ordered_json out;
         out["result"] = result;
         out["record"] = after;
         out["messages"] = messages;
         out["shown"] = shown;
+        out["conflicts"] = conflicts;
         if (memo != nullptr) {
             out["memo"] = memoChanges;
         }
@@ -197,7 +209,7 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, co
             return kExitFailure;
         }
     }
-    return 0;
+    return conflicts.empty() ? 0 : kExitConflict;
 }
 
 // The line and column, from 1, of the byte at `position` (from 1, as the JSON parser counts;
@@ -217,25 +229,42 @@ std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t position
     return {line, column};
 }
 
-// Applies the --record file through `apply`; its failures are bad input.
-template <typename Apply>
-void ApplyRecordFile(const std::string& file, Apply apply) {
+// The --record file's record (see RecordOfInput); nothing without a file. Malformed JSON is bad
+// input.
+std::optional<nlohmann::json> ReadRecordFile(const std::string& file) {
     if (file.empty()) {
-        return;
+        return std::nullopt;
     }
     const std::string text = ReadInputFile(file, "the record");
     try {
-        apply(nlohmann::json::parse(text));
+        return RecordOfInput(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
         const auto [line, column] = LineAndColumn(text, e.byte);
         throw BadInput(file + ": not valid JSON at line " + std::to_string(line) + ", column " +
                        std::to_string(column) +
                        " (a record file is one JSON object of record fields)");
+    }
+}
+
+// Applies the --record file's record through `apply`; its failures are bad input.
+template <typename Apply>
+void ApplyRecordFile(const std::string& file, const std::optional<nlohmann::json>& object, Apply apply) {
+    if (!object) {
+        return;
+    }
+    try {
+        apply(*object);
     } catch (const nlohmann::json::exception& e) {
         throw BadInput(file + ": " + e.what());
     } catch (const std::invalid_argument& e) {
         throw BadInput(file + ": " + e.what());
     }
+}
+
+bool HasLocalCopy(const std::wstring& serverPath) {
+    wchar_t local[kQdcBufferSize] = {};
+    return QDC_ServerFileNameToLocalFileName(serverPath.c_str(), local, 0) > 0 &&
+           QDC_IsFileExist(local, 0) != 0;
 }
 
 // Loads the library and finds one of its entry points.
@@ -274,7 +303,15 @@ int RunFile(const RunOptions& o) {
     }
     record.hDib = hostObjects.Bitmap();
     record.pImage = hostObjects.Image();
-    ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyJson(j, record); });
+    // Every input is checked before the catalogue is opened (and made, on first use).
+    const std::optional<nlohmann::json> given = ReadRecordFile(o.recordFile);
+    FilePropRecord checked = record;
+    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyJson(j, checked); });
+    const bool server = QDC_IsFileInServer(drivePath.c_str()) != 0;
+    CatalogueSession catalogue(drivePath, RecordKind::Document, server && !HasLocalCopy(drivePath));
+    ApplyJson(catalogue.StoredFields(), record);
+    catalogue.SetLoaded(ToJson(record));
+    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyJson(j, record); });
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     const MemoFiles memo(record.strFolder.Str(), record.strName.Str());
@@ -285,7 +322,14 @@ int RunFile(const RunOptions& o) {
             hostObjects.Adopt(record.hDib);
             return result;
         },
-        [&] { return ToJson(record); }, &memo);
+        [&] { return ToJson(record); },
+        [&](int result, bool) {
+            if (result != 1) {
+                return nlohmann::ordered_json::array();
+            }
+            return catalogue.Store(ToJson(record), server ? std::wstring() : MemoFileOf(drivePath));
+        },
+        &memo);
 }
 
 int RunFolder(const RunOptions& o) {
@@ -299,12 +343,25 @@ int RunFolder(const RunOptions& o) {
     if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
         throw BadInput(NamedAsTyped(error, o.path, DrivePathOf(o.path)));
     }
-    ApplyRecordFile(o.recordFile, [&](const nlohmann::json& j) { ApplyFolderJson(j, record); });
+    const std::optional<nlohmann::json> given = ReadRecordFile(o.recordFile);
+    FolderPropRecord checked = record;
+    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyFolderJson(j, checked); });
+    CatalogueSession catalogue(record.strPath.Str(), RecordKind::Folder, false);
+    ApplyFolderJson(catalogue.StoredFields(), record);
+    catalogue.SetLoaded(FolderToJson(record));
+    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyFolderJson(j, record); });
     LibraryModule library;
     const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
     return RunAndReport(
         report, agent, person, expectFailed, [&](CWnd*) { return show(&record); },
-        [&] { return FolderToJson(record); });
+        [&] { return FolderToJson(record); },
+        // The folder dialog answers 1 whatever closed it: OK is told by how its window ended.
+        [&](int, bool confirmed) {
+            if (!confirmed) {
+                return nlohmann::ordered_json::array();
+            }
+            return catalogue.Store(FolderToJson(record), std::wstring());
+        });
 }
 
 int RunExif(const std::string& folder, const std::string& path) {

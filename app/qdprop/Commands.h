@@ -9,6 +9,7 @@ constexpr int kExitExpectFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitLeftOpen = 3;
 constexpr int kExitFailure = 4;  // the library cannot be loaded, the report not written
+constexpr int kExitConflict = 5; // stored, but another run had changed some of the same fields
 
 struct RunOptions {
     std::string path;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "qdprop/host/FilePropRecord.h"
+#include "qdprop/FilePropRecord.h"
 
 // The drive path the library is handed for a command-line path: a drive path as it is, a Linux
 // path as its Z: path (made absolute first; a leading "~/" is the home folder).

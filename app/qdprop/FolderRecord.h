@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "qdprop/folder/FolderPropRecord.h"
+#include "qdprop/FolderPropRecord.h"
 
 // Path and title are the folder's drive path (no final backslash but a drive root's); the date
 // is the folder's modification date; authors, keywords and memo start empty. False with a

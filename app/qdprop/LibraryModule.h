@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "qdprop/host/FilePropRecord.h"
 #include "platform/afx/Wnd.h"
+#include "qdprop/FilePropRecord.h"
 
 using ShowFilePropFn = int (*)(CWnd*, FilePropRecord*, int);
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "qdprop/host/FilePropRecord.h"
+#include "qdprop/FilePropRecord.h"
 
 // For a picture (nKind 0): width and height (stored, not turned by orientation tags) into
 // nWidth, nHeight, dwPictureWidth and dwPictureHeight, the format's name into strImageType and

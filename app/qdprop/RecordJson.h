@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "qdprop/host/FilePropRecord.h"
+#include "qdprop/FilePropRecord.h"
 
 // Replaces the fields the object names. Throws std::invalid_argument naming the member for an
 // unknown member or a value of the wrong type; the record is unchanged then.

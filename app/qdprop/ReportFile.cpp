@@ -54,22 +54,27 @@ bool ReportFile::Write(const std::string& text, std::string* error) const {
         *error = std::strerror(errno);
         return false;
     }
-    size_t done = 0;
-    while (done < text.size()) {
+    const auto fail = [&](int cause) {
+        *error = std::strerror(cause);
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    };
+    for (size_t done = 0; done < text.size();) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            break;
+            return fail(n == 0 ? ENOSPC : errno);
         }
         done += static_cast<size_t>(n);
     }
-    bool ok = done == text.size() && fchmod(fd, NewFileMode()) == 0 && fsync(fd) == 0;
-    const int writeError = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), m_path.c_str()) != 0) {
-        *error = std::strerror(ok ? errno : writeError);
+    if (fchmod(fd, NewFileMode()) != 0 || fsync(fd) != 0) {
+        return fail(errno);
+    }
+    if (close(fd) != 0 || rename(temp.c_str(), m_path.c_str()) != 0) {
+        *error = std::strerror(errno);
         unlink(temp.c_str());
         return false;
     }

@@ -64,7 +64,7 @@ void OpenProfile(const std::string& folder) {
     const std::string chosen = folder.empty() ? HostProfile::UserFolder() : folder;
     CheckHostIni(chosen);
     std::string error;
-    if (!HostProfile::Current().Open(chosen, &error)) {
+    if (!HostProfile::Instance().Open(chosen, &error)) {
         throw BadInput(error);
     }
 }

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <iostream>
 
+#include "CatalogueCommands.h"
 #include "Commands.h"
 #include "platform/afx/WinApp.h"
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     file->fallthrough();
     file->footer("Also: --profile DIR (before or after the command).\n"
                  "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"
-                 "3 the script ended while a window was open.");
+                 "3 the script ended while a window was open, 5 stored but some fields conflicted.");
 
     RunOptions folderOptions;
     CLI::App* folder = app.add_subcommand("folder", "Show the folder property dialog of one folder");
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     folder->fallthrough();
     folder->footer("Also: --profile DIR (before or after the command).\n"
                    "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"
-                   "3 the script ended while a window was open.");
+                   "3 the script ended while a window was open, 5 stored but some fields conflicted.");
 
     std::string exifPath;
     CLI::App* exifCommand = app.add_subcommand(
@@ -77,6 +78,30 @@ int main(int argc, char** argv) {
 
     CLI::App* profile = app.add_subcommand("profile", "Print the host profile's files and folders");
     profile->fallthrough();
+
+    CLI::App* catalogue = app.add_subcommand(
+        "catalogue", "List, show, move or forget the records the host keeps in its catalogue");
+    catalogue->require_subcommand(1);
+    catalogue->fallthrough();
+    bool listJson = false;
+    CLI::App* list = catalogue->add_subcommand(
+        "list", "One record a line: path, kind, title, the fields it stores");
+    list->add_flag("--json", listJson, "one JSON object a line");
+    std::string cataloguePath;
+    CLI::App* show = catalogue->add_subcommand(
+        "show", "The stored record as JSON, as --record takes it");
+    show->add_option("PATH", cataloguePath, "the document or folder")->required();
+    std::string moveFrom;
+    std::string moveTo;
+    CLI::App* move = catalogue->add_subcommand(
+        "move", "A document or folder moved outside the host keeps its record and voice memo");
+    move->add_option("OLD", moveFrom, "where it was")->required();
+    move->add_option("NEW", moveTo, "where it is now")->required();
+    CLI::App* forget = catalogue->add_subcommand("forget", "Remove the record of a document or folder");
+    forget->add_option("PATH", cataloguePath, "the document or folder")->required();
+    for (CLI::App* sub : {list, show, move, forget}) {
+        sub->fallthrough();
+    }
 
     try {
         app.parse(argc, argv);
@@ -101,6 +126,18 @@ int main(int argc, char** argv) {
         }
         if (*profile) {
             return RunProfile(profileFolder);
+        }
+        if (*list) {
+            return RunCatalogueList(profileFolder, listJson);
+        }
+        if (*show) {
+            return RunCatalogueShow(profileFolder, cataloguePath);
+        }
+        if (*move) {
+            return RunCatalogueMove(profileFolder, moveFrom, moveTo);
+        }
+        if (*forget) {
+            return RunCatalogueForget(profileFolder, cataloguePath);
         }
     } catch (const BadInput& e) {
         std::cerr << "qdprop: " << e.what() << "\n";

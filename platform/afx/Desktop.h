@@ -32,6 +32,8 @@ public:
 
     // Installs the agent (not owned); returns the one it replaces.
     CAgent* SetAgent(CAgent* agent);
+    // The installed agent, or null: then a modal window has nobody to operate it.
+    CAgent* Agent() const { return m_agent; }
     INT_PTR RunModal(HWND window);
     // Shows a modal message box; returns the id of the button that closed it.
     int MessageBox(LPCWSTR text, LPCWSTR caption, UINT style);

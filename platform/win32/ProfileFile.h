@@ -1,7 +1,8 @@
 // A profile (INI) file held in memory: its lines exactly as read, an index for lookups, and the
 // encoding to write it back in. No file access here (ProfileStore reads and writes files).
 //
-// Rules: a line "[name]" starts a section (text after "]" is ignored); "key=value" is an entry
+// Rules: a line "[name]" starts a section, the name running to the line's last "]" (text after
+// it is ignored), so that any name without a line break reads back; "key=value" is an entry
 // of the section above it; a line whose first non-blank is ";" is a comment; anything else is
 // kept as it is and means nothing. Names match without regard to case, blanks around names and
 // values do not count, and the first match wins: a later section of the same name, and a later
@@ -31,7 +32,8 @@ class ProfileFile {
     static ProfileFile Parse(std::string_view bytes);
 
     // The bytes to store; nullopt when an edit put in a character that the file's single-byte
-    // encoding cannot hold.
+    // encoding cannot hold, or left bytes that would read as UTF-8 (the file would not keep its
+    // encoding).
     std::optional<std::string> Serialize() const;
 
     TextEncoding Encoding() const { return m_encoding; }
@@ -55,9 +57,8 @@ class ProfileFile {
     // Removes every section of that name with all its lines, comments included.
     bool DeleteSection(std::wstring_view section);
 
-    // Whether a name or value written would read back as the same entry: no line breaks, no "]"
-    // in a section name, no "=" in a key, a key that is not empty and reads neither as a
-    // comment nor as a section.
+    // Whether a name or value written would read back as the same entry: no line breaks, no "="
+    // in a key, a key that is not empty and reads neither as a comment nor as a section.
     static bool IsStorableSection(std::wstring_view section);
     static bool IsStorableKey(std::wstring_view key);
     static bool IsStorableValue(std::wstring_view value);

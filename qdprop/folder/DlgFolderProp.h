@@ -4,10 +4,10 @@
 // inbox box registers a folder that has no entry at once, whatever follows.
 #pragma once
 
-#include "FolderPropRecord.h"
 #include "platform/afx/DateTimeCtrl.h"
 #include "platform/afx/Dialog.h"
 #include "platform/afx/Edit.h"
+#include "qdprop/FolderPropRecord.h"
 #include "siblings/hostkit/Hostkit.h"
 
 class CDlgFolderProp : public CDialog {

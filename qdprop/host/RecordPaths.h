@@ -1,7 +1,7 @@
 // The paths formed from a record's folder and name.
 #pragma once
 
-#include "FilePropRecord.h"
+#include "qdprop/FilePropRecord.h"
 
 // strFolder followed directly by strName: strFolder of a local document ends with "\".
 CString LocalFullPath(const FilePropRecord& record);

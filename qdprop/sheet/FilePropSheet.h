@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/afx/PropertySheet.h"
-#include "qdprop/host/FilePropRecord.h"
+#include "qdprop/FilePropRecord.h"
 
 class CPageFileContent;
 class CPageFileInfo;

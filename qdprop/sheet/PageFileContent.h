@@ -12,7 +12,7 @@
 #include "platform/afx/PropertyPage.h"
 #include "platform/afx/Rect.h"
 #include "platform/gdi/OwnerDraw.h"
-#include "qdprop/host/FilePropRecord.h"
+#include "qdprop/FilePropRecord.h"
 
 class PIsm;
 

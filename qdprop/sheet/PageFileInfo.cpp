@@ -13,6 +13,7 @@
 #include "platform/win32/Mci.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/ShellFolders.h"
+#include "qdprop/HostMessages.h"
 #include "qdprop/glossary/DlgGlossary.h"
 #include "qdprop/host/LocalizedTexts.h"
 #include "qdprop/host/RecordPaths.h"

@@ -9,10 +9,7 @@
 #include "platform/afx/DateTimeCtrl.h"
 #include "platform/afx/Edit.h"
 #include "platform/afx/PropertyPage.h"
-#include "qdprop/host/FilePropRecord.h"
-
-// Sent to the host's main window when OK changed the read-only state; WPARAM the new state.
-constexpr UINT WM_QD_READONLY_CHANGED = WM_USER + 5005;
+#include "qdprop/FilePropRecord.h"
 
 class CPageFileInfo : public CPropertyPage {
 public:

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwctype>
 #include <filesystem>
@@ -81,11 +82,22 @@ std::string HostProfile::UserFolder() {
     return config + "/qdprop/profile";
 }
 
-HostProfile& HostProfile::Current() {
+HostProfile& HostProfile::Instance() {
     static HostProfile profile;
+    return profile;
+}
+
+HostProfile& HostProfile::Current() {
+    HostProfile& profile = Instance();
     if (!profile.IsOpen()) {
-        std::string ignored;
-        profile.Open(UserFolder(), &ignored);
+        const char* named = std::getenv("QDPROP_PROFILE");
+        if (named != nullptr && *named != 0) {
+            if (!profile.OpenExisting(named, &profile.m_openError)) {
+                profile.m_openError = "QDPROP_PROFILE: " + profile.m_openError;
+            }
+        } else {
+            profile.Open(UserFolder(), &profile.m_openError);
+        }
     }
     return profile;
 }
@@ -111,13 +123,26 @@ std::string HostProfile::DefaultProfileFolder() {
 }
 
 bool HostProfile::Open(const std::string& folder, std::string* error) {
+    return OpenFolder(folder, true, error);
+}
+
+bool HostProfile::OpenExisting(const std::string& folder, std::string* error) {
+    return OpenFolder(folder, false, error);
+}
+
+bool HostProfile::OpenFolder(const std::string& folder, bool create, std::string* error) {
     std::error_code ec;
     const fs::path path = fs::absolute(folder, ec);
     if (ec) {
         *error = "cannot use profile folder " + folder + ": " + ec.message();
         return false;
     }
-    if (!fs::exists(path, ec)) {
+    const bool exists = fs::exists(path, ec);
+    if (!exists && !create) {
+        *error = "no host profile folder " + path.string();
+        return false;
+    }
+    if (!exists) {
         const fs::path temp = path.string() + ".new-" + std::to_string(getpid());
         fs::create_directories(path.parent_path(), ec);
         fs::copy(DefaultProfileFolder(), temp, fs::copy_options::recursive, ec);
@@ -169,6 +194,17 @@ std::string HostProfile::LinuxPathOf(const wchar_t* section, const wchar_t* key)
         return value;
     }
     return (fs::path(m_folder) / value).lexically_normal().string();
+}
+
+std::string HostProfile::CatalogueFile() const {
+    const std::string file = LinuxPathOf(L"Host", L"Catalogue");
+    return file.empty() ? m_folder + "/catalogue.db" : file;
+}
+
+int HostProfile::CatalogueBusyTimeoutMs() const {
+    const std::wstring value = Value(L"Host", L"CatalogueBusyTimeout");
+    const long ms = value.empty() ? 5000 : std::wcstol(value.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(ms, 0, 600000));
 }
 
 bool HostProfile::MapDrives(std::string* error) const {
@@ -230,5 +266,6 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
         }
         files.emplace_back(win32::Narrow(k.key), path);
     }
+    files.emplace_back("Catalogue", CatalogueFile());
     return files;
 }

@@ -31,9 +31,10 @@ int QDC_IsPathWriteable(LPCWSTR path);
 // Nonzero when the profile's [Host] SupportCategory / SupportVoiceMemo is nonzero.
 int QDC_IsSupportCategory();
 int QDC_IsSupportVoiceMemo();
-// Property 21 of a document (kQdcPropertyVoiceMemo): the path of its voice memo, in the
-// profile's memo folder under a name derived from the document's path without regard to case.
-// Other properties leave the buffer as it was and answer 0.
+// Property 21 of a document (kQdcPropertyVoiceMemo): the path of its voice memo: the file the
+// host's catalogue names for the document, else one in the profile's memo folder under a name
+// derived from the document's path without regard to case (MemoFile.h). Other properties
+// leave the buffer as it was and answer 0.
 int QDC_DBGetPropertyInfo(LPCWSTR localPath, int property, LPWSTR buffer, int size);
 // The server memo of a server document: buffer 1 the folder of its local copy, buffer 2 the
 // memo's file name, buffer 3 its full local path (the local copy's path with ".wav").

@@ -10,6 +10,7 @@
 #include "HostBuffer.h"
 #include "HostProfile.h"
 #include "Hostkit.h"
+#include "MemoFile.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
 
@@ -24,20 +25,6 @@ std::wstring WithSeparator(std::wstring folder) {
         folder += L'\\';
     }
     return folder;
-}
-
-// 64-bit FNV-1a over the code points: the same name for the same path on every run.
-uint64_t StableHash(const std::wstring& s) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (wchar_t c : s) {
-        auto v = static_cast<uint32_t>(c);
-        for (int i = 0; i < 4; ++i) {
-            h ^= v & 0xFF;
-            h *= 0x100000001b3ULL;
-            v >>= 8;
-        }
-    }
-    return h;
 }
 
 size_t LastSeparator(const std::wstring& path) {
@@ -129,15 +116,11 @@ int QDC_DBGetPropertyInfo(LPCWSTR localPath, int property, LPWSTR buffer, int si
         size < kQdcBufferSize || *localPath == 0) {
         return 0;
     }
-    const std::wstring folder = HostProfile::Current().Value(L"Host", L"MemoFolder");
-    if (folder.empty()) {
+    const std::wstring memo = MemoFileOf(localPath);
+    if (memo.empty()) {
         return 0;
     }
-    std::wstring document = localPath;
-    wchar_t hash[17];
-    std::swprintf(hash, 17, L"%016llx",
-                  static_cast<unsigned long long>(StableHash(win32::ToLowerCase(document))));
-    return FillHostBuffer(buffer, WithSeparator(folder) + FileNameOf(document) + L"-" + hash + L".wav");
+    return FillHostBuffer(buffer, memo);
 }
 
 int QDC_GetServerAnnoWavFilePath(LPCWSTR serverPath, LPWSTR folder, LPWSTR name, LPWSTR path) {

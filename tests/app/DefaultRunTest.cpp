@@ -4,7 +4,7 @@
 
 #include "app/qdprop/DefaultRun.h"
 #include "platform/afx/Desktop.h"
-#include "qdprop/host/ShowFileProp.h"
+#include "qdprop/ShowFileProp.h"
 #include "support/TestProfile.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx/StepAgent.h"
-#include "qdprop/host/ShowFileProp.h"
+#include "qdprop/ShowFileProp.h"
 #include "support/ExifFixture.h"
 #include "support/TestProfile.h"
 

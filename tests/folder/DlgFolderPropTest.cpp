@@ -1,6 +1,6 @@
 // The folder property dialog through ShowFolderProp, as a person sees it: texts, the date from
 // and back into the record, and the inbox box with its registry file.
-#include "qdprop/folder/ShowFolderProp.h"
+#include "qdprop/ShowFolderProp.h"
 
 #include <gtest/gtest.h>
 #include <utime.h>

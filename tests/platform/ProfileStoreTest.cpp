@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SideBySide.h"
 #include "support/TempDir.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Profile.h"
@@ -103,25 +104,14 @@ TEST(ProfileStore, WritersInSeveralProcessesLoseNothing) {
     const std::wstring file = dir.WidePath("shared.ini");
     constexpr int kProcesses = 4;
     constexpr int kKeysEach = 25;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            int failures = 0;
-            for (int k = 0; k < kKeysEach; ++k) {
-                const std::wstring key = L"p" + std::to_wstring(p) + L"k" + std::to_wstring(k);
-                failures += !WritePrivateProfileStringW(L"S", key.c_str(), L"v", file.c_str());
-            }
-            _exit(failures == 0 ? 0 : 1);
+    EXPECT_TRUE(RunSideBySide(kProcesses, [&](int p) {
+        int failures = 0;
+        for (int k = 0; k < kKeysEach; ++k) {
+            const std::wstring key = L"p" + std::to_wstring(p) + L"k" + std::to_wstring(k);
+            failures += !WritePrivateProfileStringW(L"S", key.c_str(), L"v", file.c_str());
         }
-        ASSERT_GT(pid, 0);
-        children.push_back(pid);
-    }
-    for (const pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return failures == 0 ? 0 : 1;
+    }));
     int lost = 0;
     for (int p = 0; p < kProcesses; ++p) {
         for (int k = 0; k < kKeysEach; ++k) {

@@ -14,6 +14,7 @@
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/Profile.h"
+#include "support/SideBySide.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -41,23 +42,12 @@ TEST(ProfileTransaction, TwoProcessesAppendingLoseNothing) {
     const std::wstring file = dir.WidePath("registry.ini");
     constexpr int kProcesses = 2;
     constexpr int kRounds = 30;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            for (int r = 0; r < kRounds; ++r) {
-                AppendEntry(file, L"p" + std::to_wstring(p) + L"r" + std::to_wstring(r));
-            }
-            _exit(0);
+    ASSERT_TRUE(RunSideBySide(kProcesses, [&](int p) {
+        for (int r = 0; r < kRounds; ++r) {
+            AppendEntry(file, L"p" + std::to_wstring(p) + L"r" + std::to_wstring(r));
         }
-        ASSERT_GT(pid, 0);
-        children.push_back(pid);
-    }
-    for (const pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return 0;
+    }));
     ASSERT_EQ(ReadInt(file, L"Count"), kProcesses * kRounds);
     std::vector<std::wstring> values;
     for (int i = 0; i < kProcesses * kRounds; ++i) {

@@ -8,7 +8,7 @@
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WindowDump.h"
 #include "platform/win32/DriveNamespace.h"
-#include "qdprop/host/ShowFileProp.h"
+#include "qdprop/ShowFileProp.h"
 #include "support/ExifFixture.h"
 #include "support/TestProfile.h"
 

@@ -12,7 +12,7 @@
 #include "platform/afx/PropertySheet.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WindowDump.h"
-#include "qdprop/host/ShowFileProp.h"
+#include "qdprop/ShowFileProp.h"
 #include "qdprop/sheet/FileContentText.h"
 #include "support/TestProfile.h"
 

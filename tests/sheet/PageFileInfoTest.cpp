@@ -13,7 +13,7 @@
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win32/DriveNamespace.h"
-#include "qdprop/host/ShowFileProp.h"
+#include "qdprop/ShowFileProp.h"
 #include "support/TestProfile.h"
 
 namespace {

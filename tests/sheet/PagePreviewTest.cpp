@@ -11,7 +11,7 @@
 #include "platform/gdi/GdiPlus.h"
 #include "platform/gdi/OwnerDraw.h"
 #include "platform/win32/DriveNamespace.h"
-#include "qdprop/host/ShowFileProp.h"
+#include "qdprop/ShowFileProp.h"
 #include "siblings/imaging/Dib.h"
 #include "support/PictureFiles.h"
 #include "support/TestProfile.h"

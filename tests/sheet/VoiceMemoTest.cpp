@@ -18,7 +18,7 @@
 #include "platform/afx/StepAgent.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/Profile.h"
-#include "qdprop/host/ShowFileProp.h"
+#include "qdprop/ShowFileProp.h"
 #include "siblings/hostkit/Hostkit.h"
 #include "support/TestProfile.h"
 

@@ -1,0 +1,147 @@
+#include "CatalogueSession.h"
+
+#include <iostream>
+
+#include "Commands.h"
+#include "platform/win32/DriveNamespace.h"
+#include "siblings/hostkit/CatalogueKey.h"
+#include "siblings/hostkit/HostProfile.h"
+
+namespace {
+
+constexpr const char* kDocumentFields[] = {"strAuthor", "strKeywords", "strMemo", "strYear",
+                                           "strMonth", "strDay", "strCategoryType"};
+constexpr const char* kServerFacts[] = {"nHeight", "strModYear", "strModMonth", "strModDay"};
+constexpr const char* kFolderFields[] = {"strTitle", "strAuthor", "strKeywords", "strMemo",
+                                         "strYear", "strMonth", "strDay"};
+
+bool IsNumeric(const std::string& name) {
+    return name.rfind("n", 0) == 0 || name.rfind("dw", 0) == 0;
+}
+
+std::string FieldText(const nlohmann::json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+}  // namespace
+
+std::vector<std::string> CatalogueFieldsOf(RecordKind kind, bool serverWithoutCopy) {
+    std::vector<std::string> fields;
+    switch (kind) {
+        case RecordKind::Document:
+            fields.assign(std::begin(kDocumentFields), std::end(kDocumentFields));
+            if (serverWithoutCopy) {
+                fields.insert(fields.end(), std::begin(kServerFacts), std::end(kServerFacts));
+            }
+            break;
+        case RecordKind::Folder:
+            fields.assign(std::begin(kFolderFields), std::end(kFolderFields));
+            break;
+    }
+    return fields;
+}
+
+nlohmann::json FieldValueJson(const std::string& name, const std::string& text) {
+    if (IsNumeric(name)) {
+        // Stored by this program from a whole number; anything else is shown as it is.
+        const nlohmann::json number = nlohmann::json::parse(text, nullptr, false);
+        if (number.is_number_integer()) {
+            return number;
+        }
+    }
+    return text;
+}
+
+std::unique_ptr<Catalogue> OpenProfileCatalogue(bool create) {
+    const HostProfile& profile = HostProfile::Current();
+    CatalogueOptions options;
+    options.create = create;
+    options.busyTimeoutMs = profile.CatalogueBusyTimeoutMs();
+    try {
+        return Catalogue::Open(profile.CatalogueFile(), options);
+    } catch (const CatalogueError& e) {
+        throw BadInput(e.what());
+    }
+}
+
+std::string CatalogueKeyOfArgument(const std::wstring& drivePath) {
+    const std::optional<std::string> key = CatalogueKeyOf(drivePath);
+    if (!key) {
+        throw BadInput("no such place: " + win32::Narrow(drivePath));
+    }
+    return *key;
+}
+
+CatalogueSession::CatalogueSession(const std::wstring& path, RecordKind kind, bool serverWithoutCopy)
+    : m_catalogue(OpenProfileCatalogue(true)),
+      m_key(CatalogueKeyOfArgument(path)),
+      m_kind(kind),
+      m_fields(CatalogueFieldsOf(kind, serverWithoutCopy)) {
+    try {
+        m_record = m_catalogue->Find(m_key);
+    } catch (const CatalogueError& e) {
+        throw BadInput(e.what());
+    }
+    if (m_record && m_record->kind != kind) {
+        throw BadInput("the catalogue " + m_catalogue->File() + " keeps " + win32::Narrow(path) +
+                       " as a " + RecordKindName(m_record->kind) + ": use qdprop " +
+                       RecordKindName(m_record->kind) + ", or qdprop catalogue forget it first");
+    }
+    if (m_record) {
+        m_key = m_record->key;  // found without regard to case: store under the key it has
+    }
+}
+
+CatalogueSession::~CatalogueSession() = default;
+
+nlohmann::json CatalogueSession::StoredFields() const {
+    nlohmann::json fields = nlohmann::json::object();
+    if (!m_record) {
+        return fields;
+    }
+    for (const std::string& name : m_fields) {
+        if (const auto it = m_record->fields.find(name); it != m_record->fields.end()) {
+            fields[name] = FieldValueJson(name, it->second.value);
+        }
+    }
+    return fields;
+}
+
+nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& record,
+                                               const std::wstring& memoFile) {
+    std::vector<FieldChange> changes;
+    for (const std::string& name : m_fields) {
+        if (!record.contains(name) || record[name] == m_loaded[name]) {
+            continue;
+        }
+        FieldChange change{name, 0, FieldText(record[name])};
+        if (m_record) {
+            if (const auto it = m_record->fields.find(name); it != m_record->fields.end()) {
+                change.loadedRevision = it->second.revision;
+            }
+        }
+        changes.push_back(change);
+    }
+    const std::string memo = m_kind == RecordKind::Document ? win32::Narrow(memoFile) : std::string();
+    StoreOutcome outcome;
+    try {
+        outcome = m_catalogue->Store(m_key, m_kind, changes, memo);
+    } catch (const CatalogueError& e) {
+        std::string unsaved;
+        for (const FieldChange& c : changes) {
+            unsaved += "\n  " + c.name + " = " + nlohmann::json(c.value).dump();
+        }
+        throw std::runtime_error(std::string(e.what()) + "; not stored:" + unsaved);
+    }
+    nlohmann::ordered_json conflicts = nlohmann::ordered_json::array();
+    const std::string path = win32::Narrow(CatalogueDisplayPath(m_key));
+    for (const FieldConflict& c : outcome.conflicts) {
+        std::cerr << "qdprop: conflict: another run changed " << c.name << " of " << path
+                  << " since this one loaded it; kept " << nlohmann::json(c.stored).dump()
+                  << ", not stored: " << nlohmann::json(c.yours).dump() << "\n";
+        conflicts.push_back({{"field", c.name},
+                             {"stored", FieldValueJson(c.name, c.stored)},
+                             {"yours", FieldValueJson(c.name, c.yours)}});
+    }
+    return conflicts;
+}

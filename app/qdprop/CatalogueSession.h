@@ -1,0 +1,51 @@
+// One run's dealings with the host's catalogue for the document or folder it shows: the fields
+// the catalogue holds, laid over the file's facts before the call; after a confirmed call, the
+// fields the run changed, stored by the conflict rule in one transaction.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "siblings/hostkit/Catalogue.h"
+
+// The fields the catalogue keeps of a record, by field name in the record's order: a
+// document's authors, keywords, memo, date and category type, and for a server document that
+// has no local copy its size (nHeight) and dates; a folder's title, authors, keywords, memo and
+// date.
+std::vector<std::string> CatalogueFieldsOf(RecordKind kind, bool serverWithoutCopy);
+// A stored text as the record's JSON value: a number for a numeric field, else a string.
+nlohmann::json FieldValueJson(const std::string& name, const std::string& text);
+
+class CatalogueSession {
+public:
+    // Opens the profile's catalogue (made on first use) and loads the record of `path`.
+    // Throws BadInput naming the file and what to do when the catalogue cannot be used.
+    CatalogueSession(const std::wstring& path, RecordKind kind, bool serverWithoutCopy);
+    ~CatalogueSession();
+
+    // The stored fields as a record object, for ApplyJson / ApplyFolderJson.
+    nlohmann::json StoredFields() const;
+    // The record as the run loaded it (facts, then the catalogue): what its changes are judged by.
+    void SetLoaded(const nlohmann::ordered_json& record) { m_loaded = record; }
+    // Stores the kept fields of `record` that differ from the loaded ones, naming `memoFile` as
+    // the document's memo when the record has none yet. Returns the conflicts as JSON
+    // ([{"field", "stored", "yours"}]), each also told on standard error. Throws
+    // std::runtime_error listing the values not stored when the catalogue fails.
+    nlohmann::ordered_json Store(const nlohmann::ordered_json& record, const std::wstring& memoFile);
+
+private:
+    std::unique_ptr<Catalogue> m_catalogue;
+    std::string m_key;
+    RecordKind m_kind;
+    std::vector<std::string> m_fields;
+    std::optional<CatalogueRecord> m_record;
+    nlohmann::ordered_json m_loaded;
+};
+
+// Opens the profile's catalogue; null when it does not exist and `create` is false. Throws
+// BadInput for a catalogue that cannot be used.
+std::unique_ptr<Catalogue> OpenProfileCatalogue(bool create);
+// The catalogue key of a command-line path; throws BadInput when it names no place.
+std::string CatalogueKeyOfArgument(const std::wstring& drivePath);

@@ -1,0 +1,44 @@
+#include "DefaultAgent.h"
+
+#include "platform/afx/Desktop.h"
+#include "platform/win32/ModuleLoader.h"
+
+namespace {
+
+// The view's entry point (its ViewApi.h): the person at the display as the desktop's agent,
+// owned by the view; null with a one-line reason when there is no display.
+using ViewAgentFn = CAgent* (*)(const char** whyNot);
+
+constexpr const wchar_t* kViewLibrary = L"QDView.dll";  // libqdview.so
+constexpr const char* kViewAgentEntry = "QDViewAgent";
+
+}  // namespace
+
+bool EnsureAgent(std::string* whyNot) {
+    CDesktop& desktop = CDesktop::Instance();
+    if (desktop.Agent() != nullptr) {
+        return true;
+    }
+    // Once loaded the view stays loaded: its agent lives to the end of the process, and a
+    // toolkit is not made to be unloaded.
+    static HMODULE view = LoadLibraryW(kViewLibrary);
+    if (view == nullptr) {
+        *whyNot =
+            "the host installed no agent and the view library libqdview.so is not "
+            "beside libqdprop.so";
+        return false;
+    }
+    const auto agentOf = reinterpret_cast<ViewAgentFn>(GetProcAddress(view, kViewAgentEntry));
+    if (agentOf == nullptr) {
+        *whyNot = "libqdview.so has no QDViewAgent";
+        return false;
+    }
+    const char* reason = nullptr;
+    CAgent* agent = agentOf(&reason);
+    if (agent == nullptr) {
+        *whyNot = reason != nullptr && *reason != 0 ? reason : "the view cannot show windows";
+        return false;
+    }
+    desktop.SetAgent(agent);
+    return true;
+}

@@ -1,0 +1,50 @@
+#include "CatalogueStamp.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string StampFile(const std::string& file) {
+    return file + "-checked";
+}
+
+std::string StateOf(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return "-";
+    }
+    return std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+std::string CatalogueFilesState(const std::string& file) {
+    return StateOf(file) + " " + StateOf(file + "-wal") + "\n";
+}
+
+bool IsCatalogueStamped(const std::string& file) {
+    std::ifstream in(StampFile(file), std::ios::binary);
+    const std::string stamp((std::istreambuf_iterator<char>(in)), {});
+    return in.good() || in.eof() ? stamp == CatalogueFilesState(file) : false;
+}
+
+void StampCatalogue(const std::string& file) {
+    const std::string temp = StampFile(file) + ".tmp-" + std::to_string(getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << CatalogueFilesState(file);
+        if (!out.flush()) {
+            std::remove(temp.c_str());
+            return;
+        }
+    }
+    if (std::rename(temp.c_str(), StampFile(file).c_str()) != 0) {
+        std::remove(temp.c_str());
+    }
+}

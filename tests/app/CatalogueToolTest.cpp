@@ -1,0 +1,270 @@
+// The host's catalogue end to end: what a person confirms is there in the next run of the tool,
+// the catalogue commands, and the database files the tool refuses before any window shows.
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/qdprop/CatalogueSession.h"
+#include "platform/win32/DriveNamespace.h"
+#include "siblings/hostkit/HostProfile.h"
+#include "siblings/hostkit/MemoFile.h"
+#include "support/TempDir.h"
+#include "support/TestProfile.h"
+#include "support/ToolRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Authors Ann and Bob and keyword "red" through the glossary dialogs, a memo, then OK.
+constexpr const char* kEditAndConfirm =
+    "click 1031\ntype 1059 Ann\nclick 1056\ntype 1059 Bob\nclick 1056\nclick 1\n"
+    "click 1032\ntype 1059 red\nclick 1056\nclick 1\n"
+    "type 1023 seen in March\n"
+    "click 1\n";
+
+std::string ReadPath(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CatalogueToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_profile = m_dir.Path("profile");
+        ASSERT_EQ(Qdprop("profile").status, 0);
+        m_dir.Write("profile/drive_c/Docs/a.pdf", std::string(3000, 'p'));
+    }
+    ToolRun Qdprop(const std::string& args) {
+        return Shell(BinaryDir() + "/app/qdprop/qdprop --profile '" + m_profile + "' " + args);
+    }
+    std::string Script(const std::string& text) {
+        const std::string name = "script" + std::to_string(m_scripts++);
+        m_dir.Write(name, text);
+        return m_dir.Path(name);
+    }
+    ToolRun Sheet(const std::string& path, const std::string& script, const std::string& more = "") {
+        return Qdprop("file " + more + " --script '" + Script(script) + "' '" + path + "'");
+    }
+    nlohmann::json Json(const std::string& name) {
+        return nlohmann::json::parse(m_dir.Read(name).value_or("null"));
+    }
+    std::string Catalogue() const { return m_profile + "/catalogue.db"; }
+    // A run that shows a sheet makes the catalogue on first use.
+    void MakeCatalogue() { ASSERT_EQ(Sheet("C:\\Docs\\a.pdf", "click 2\n").status, 0); }
+    TempDir m_dir;
+    std::string m_profile;
+    int m_scripts = 0;
+};
+
+TEST_F(CatalogueToolTest, ConfirmedEditsAreThereInTheNextRunAndCancelStoresNothing) {
+    // Cancelled edits leave nothing behind.
+    ToolRun run = Sheet("C:\\Docs\\a.pdf", "type 1023 never kept\nclick 2\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Qdprop("catalogue list").out, "");
+
+    run = Sheet("C:\\Docs\\a.pdf", kEditAndConfirm, "--json '" + m_dir.Path("out.json") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Json("out.json")["conflicts"], nlohmann::json::array());
+
+    // The same document through its Linux path, in other letter case.
+    const std::string expect =
+        "expect 1020 Ann^Bob\nexpect 1021 red\nexpect 1023 seen in March\n";
+    run = Sheet(m_dir.Path("profile/drive_c/docs/A.PDF"), expect + "type 1023 changed\nclick 2\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    run = Sheet("C:\\Docs\\a.pdf", expect + "click 2\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+
+    EXPECT_EQ(Qdprop("catalogue list").out,
+              "\"C:\\\\Docs\\\\a.pdf\" document \"a.pdf\" strAuthor strKeywords strMemo\n");
+    const nlohmann::json line = nlohmann::json::parse(Qdprop("catalogue list --json").out);
+    EXPECT_EQ(line["fields"]["strAuthor"], "Ann^Bob");
+    EXPECT_EQ(line["kind"], "document");
+}
+
+TEST_F(CatalogueToolTest, FolderEditsAreKeptToo) {
+    fs::create_directories(m_dir.Path("profile/drive_c/Docs/Bills"));
+    ToolRun run = Qdprop("folder --script '" + Script("type 1005 paid\nclick 2\n") + "' 'C:\\Docs\\Bills'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Qdprop("catalogue list").out, "");
+    run = Qdprop("folder --script '" + Script("type 1005 paid\nclick 1\n") + "' 'C:\\Docs\\Bills'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    run = Qdprop("folder --script '" + Script("expect 1005 paid\nclick 2\n") + "' 'C:\\Docs\\Bills\\'");
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
+TEST_F(CatalogueToolTest, ServerDocumentWithoutALocalCopyShowsWhatTheCatalogueHolds) {
+    m_dir.Write("facts.json", R"({"nHeight": 5120, "strYear": "2019", "strMonth": "4", "strDay": "2",
+                                  "strModYear": "2021", "strModMonth": "11", "strModDay": "30"})");
+    ToolRun run = Sheet("srv/docs/scan.pdf", "click 1\n", "--record '" + m_dir.Path("facts.json") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+
+    run = Qdprop("file --json '" + m_dir.Path("again.json") + "' srv/docs/scan.pdf");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("1043 Static \"5 KB\""), std::string::npos) << run.out;
+    const nlohmann::json record = Json("again.json")["record"];
+    EXPECT_EQ(record["nHeight"], 5120);
+    EXPECT_EQ(record["strModYear"], "2021");
+    EXPECT_EQ(record["strModDay"], "30");
+    EXPECT_EQ(record["strYear"], "2019");
+}
+
+TEST_F(CatalogueToolTest, RecordTakesAJsonReportBack) {
+    ToolRun run = Sheet("C:\\Docs\\a.pdf", kEditAndConfirm, "--json '" + m_dir.Path("report.json") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    nlohmann::json report = Json("report.json");
+    report["record"]["hDib"] = {{"width", 4}, {"height", 3}};  // reported only: ignored on input
+    m_dir.Write("report.json", report.dump());
+    m_dir.Write("record.json", report["record"].dump());
+    ASSERT_EQ(Qdprop("catalogue forget 'C:\\Docs\\a.pdf'").status, 0);
+
+    // The whole report, confirmed, stores its fields again; its "record" member alone shows them.
+    run = Sheet("C:\\Docs\\a.pdf", "click 1\n", "--record '" + m_dir.Path("report.json") + "'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    run = Sheet("C:\\Docs\\a.pdf", "expect 1020 Ann^Bob\nexpect 1023 seen in March\nclick 2\n",
+                "--record '" + m_dir.Path("record.json") + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    // What catalogue show prints is a record that --record takes.
+    m_dir.Write("shown.json", Qdprop("catalogue show 'C:\\Docs\\a.pdf'").out);
+    EXPECT_EQ(Json("shown.json")["strKeywords"], "red");
+    run = Sheet("C:\\Docs\\a.pdf", "expect 1021 red\nclick 2\n", "--record '" + m_dir.Path("shown.json") + "'");
+    EXPECT_EQ(run.status, 0) << run.out;
+}
+
+TEST_F(CatalogueToolTest, MoveKeepsTheRecordAndTheVoiceMemo) {
+    std::string error;
+    ASSERT_TRUE(HostProfile::Current().Open(m_profile, &error)) << error;
+    const auto memoOf = [](const wchar_t* document) {
+        return *win32::DriveNamespace::Instance().Resolve(MemoFileByRule(document));
+    };
+    ASSERT_EQ(Sheet("C:\\Docs\\a.pdf", kEditAndConfirm).status, 0);
+    fs::create_directories(fs::path(memoOf(L"C:\\Docs\\a.pdf")).parent_path());
+    std::ofstream(memoOf(L"C:\\Docs\\a.pdf")) << "RIFF memo";
+    const std::string longName(245, 'n');
+    m_dir.Write("profile/drive_c/Docs/" + longName + ".pdf", "p");
+
+    // The memo's new name is longer than a file name may be: the rename fails, nothing changes.
+    ToolRun run = Qdprop("catalogue move 'C:\\Docs\\a.pdf' 'C:\\Docs\\" + longName + ".pdf'");
+    EXPECT_EQ(run.status, 4) << run.out;
+    EXPECT_NE(run.out.find("cannot rename the voice memo"), std::string::npos) << run.out;
+    EXPECT_EQ(Qdprop("catalogue show 'C:\\Docs\\a.pdf'").status, 0);
+    EXPECT_TRUE(fs::exists(memoOf(L"C:\\Docs\\a.pdf")));
+
+    fs::rename(m_dir.Path("profile/drive_c/Docs/a.pdf"), m_dir.Path("profile/drive_c/Docs/b.pdf"));
+    run = Qdprop("catalogue move 'C:\\Docs\\a.pdf' 'C:\\Docs\\b.pdf'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("with its voice memo"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(memoOf(L"C:\\Docs\\a.pdf")));
+    EXPECT_EQ(ReadPath(memoOf(L"C:\\Docs\\b.pdf")), "RIFF memo");
+    EXPECT_EQ(Qdprop("catalogue show 'C:\\Docs\\a.pdf'").status, 2);
+    run = Sheet("C:\\Docs\\b.pdf", "expect 1020 Ann^Bob\nexpect 1050 Voice information\nclick 2\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+
+    // Without a memo only the record moves.
+    fs::rename(m_dir.Path("profile/drive_c/Docs/b.pdf"), m_dir.Path("profile/drive_c/Docs/c.pdf"));
+    fs::remove(memoOf(L"C:\\Docs\\b.pdf"));
+    run = Qdprop("catalogue move 'C:\\Docs\\b.pdf' 'C:\\Docs\\c.pdf'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "moved C:\\Docs\\b.pdf to C:\\Docs\\c.pdf\n");
+    EXPECT_NE(Qdprop("catalogue show 'C:\\Docs\\c.pdf'").out.find("Ann^Bob"), std::string::npos);
+    EXPECT_EQ(Qdprop("catalogue forget 'C:\\Docs\\c.pdf'").status, 0);
+    EXPECT_EQ(Qdprop("catalogue list").out, "");
+}
+
+void Sql(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUntouched) {
+    ASSERT_EQ(Shell("sed -i 's/^\\[Host\\]/[Host]\\nCatalogueBusyTimeout = 200/' '" + m_profile +
+                    "/host.ini'").status, 0);
+    struct Row {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    sqlite3* holder = nullptr;
+    const Row rows[] = {
+        {"not a database", [&] { m_dir.Write("profile/catalogue.db", std::string(5000, 'x')); },
+         "is not a database"},
+        {"a newer schema", [&] { Sql(Catalogue(), "PRAGMA user_version = 9"); },
+         "has schema version 9, newer than this program's"},
+        {"another program's database", [&] { Sql(Catalogue(), "CREATE TABLE t(x)"); },
+         "is a database of some other program"},
+        {"failing its integrity check",
+         [&] {
+             MakeCatalogue();
+             Sql(Catalogue(),
+                 "PRAGMA journal_mode = DELETE;"
+                 "INSERT INTO records VALUES (1, 'document', '/a', '/a', 0, NULL);"
+                 "PRAGMA writable_schema = ON;"
+                 "UPDATE sqlite_schema SET sql = 'CREATE INDEX records_by_path_nocase ON "
+                 "records(changed_at)' WHERE name = 'records_by_path_nocase';");
+         },
+         "fails its integrity check"},
+        {"read-only",
+         [&] {
+             MakeCatalogue();
+             chmod(Catalogue().c_str(), 0444);
+         },
+         "is read-only"},
+        {"locked by another run",
+         [&] {
+             MakeCatalogue();
+             ASSERT_EQ(sqlite3_open(Catalogue().c_str(), &holder), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         "is locked by another run (waited 200 ms)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char* suffix : {"", "-wal", "-shm", "-checked"}) {
+            fs::remove(Catalogue() + suffix);
+        }
+        row.make();
+        const std::optional<std::string> before = m_dir.Read("profile/catalogue.db");
+        const ToolRun run = Sheet("C:\\Docs\\a.pdf", "type 1023 lost?\nclick 1\n");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find("the catalogue " + Catalogue() + " " + row.says), std::string::npos)
+            << run.out;
+        EXPECT_EQ(run.out.find("sheet \""), std::string::npos) << run.out;
+        EXPECT_TRUE(m_dir.Read("profile/catalogue.db") == before) << "the file changed";
+        if (holder != nullptr) {
+            sqlite3_close(holder);
+            holder = nullptr;
+        }
+        chmod(Catalogue().c_str(), 0644);
+    }
+}
+
+// Two runs loaded the same document; the second stores after the first.
+TEST(CatalogueSession, ReportsTheFieldsAnotherRunChangedSinceAndStoresTheRest) {
+    TestProfile profile;
+    profile.WriteFile("Docs/a.pdf", "x");
+    const nlohmann::ordered_json loaded = {{"strAuthor", ""}, {"strKeywords", ""}, {"strMemo", ""}};
+    CatalogueSession first(L"C:\\Docs\\a.pdf", RecordKind::Document, false);
+    CatalogueSession second(L"C:\\Docs\\a.pdf", RecordKind::Document, false);
+    first.SetLoaded(loaded);
+    second.SetLoaded(loaded);
+    nlohmann::ordered_json mine = loaded;
+    mine["strAuthor"] = "Ann";
+    EXPECT_EQ(first.Store(mine, L""), nlohmann::ordered_json::array());
+    nlohmann::ordered_json theirs = loaded;
+    theirs["strAuthor"] = "Bob";
+    theirs["strKeywords"] = "red";
+    const nlohmann::ordered_json conflicts = second.Store(theirs, L"");
+    EXPECT_EQ(conflicts.dump(), R"([{"field":"strAuthor","stored":"Ann","yours":"Bob"}])");
+    const nlohmann::json stored =
+        CatalogueSession(L"C:\\Docs\\a.pdf", RecordKind::Document, false).StoredFields();
+    EXPECT_EQ(stored, nlohmann::json({{"strAuthor", "Ann"}, {"strKeywords", "red"}}));
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# A host developer's road: install the build into a temporary prefix, build the example hosts
+# against the installed package (find_package) and the test agent against qdprop.pc, then run
+# the examples headless: with the agent, with neither agent nor display, and with profiles that
+# are not there.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+prefix=$work/usr
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+# Only the public headers, each of which compiles on its own.
+[ -z "$(find "$prefix/include" -path '*/qdprop/*/*' -name '*.h' ! -path '*/platform/*' ! -path '*/view/*')" ] ||
+  fail "internal headers installed"
+for header in "$prefix"/include/qdprop/*.h; do
+  echo "#include <qdprop/$(basename "$header")>" |
+    c++ -std=c++20 -fsyntax-only -I"$prefix/include" -I"$prefix/include/qdprop" -x c++ - ||
+    fail "$header does not compile on its own"
+done
+
+# The same compiler and flags as the build (a sanitizer build's libraries want theirs).
+flags=(-DCMAKE_CXX_COMPILER="$(cache CMAKE_CXX_COMPILER)" -DCMAKE_CXX_FLAGS="$(cache CMAKE_CXX_FLAGS)"
+  -DCMAKE_EXE_LINKER_FLAGS="$(cache CMAKE_EXE_LINKER_FLAGS)")
+cmake -S "$source/examples/host" -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" "${flags[@]}" >/dev/null
+cmake --build "$work/examples" >/dev/null || fail "the examples do not build against the package"
+read -ra cxxflags <<<"$(cache CMAKE_CXX_FLAGS)"
+read -ra pc <<<"$(PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name qdprop.pc)") pkg-config --cflags --libs qdprop)"
+"$(cache CMAKE_CXX_COMPILER)" -std=c++20 -shared -fPIC "${cxxflags[@]}" \
+  "$source/tests/embed/ExampleAgent.cpp" -o "$work/agent.so" "${pc[@]}" ||
+  fail "the agent does not build with qdprop.pc"
+
+cp -r "$prefix/share/qdprop/profile" "$work/profile"
+headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QDPROP_PROFILE= HOME="$work/home")
+agent=(LD_PRELOAD="$work/agent.so" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
+run() { "$@" >"$work/out" 2>"$work/err" && status=0 || status=$?; }
+
+run "${headless[@]}" "${agent[@]}" "$work/examples/show_picture" 'C:\Docs\sample.jpg' "$work/profile"
+[ $status -eq 0 ] || fail "show_picture with the agent: status $status: $(cat "$work/out" "$work/err")"
+for line in 'message 6029: read-only set' 'result 1' 'changed strMemo = "memo from the agent"'; do
+  grep -qxF "$line" "$work/out" || fail "show_picture printed no '$line': $(cat "$work/out")"
+done
+[ -z "$(find "$work/profile/drive_c/Docs/sample.jpg" -perm -u+w)" ] || fail "the picture did not become read-only"
+
+run "${headless[@]}" "${agent[@]}" "$work/examples/show_folder" 'C:\Docs' "$work/profile"
+[ $status -eq 0 ] || fail "show_folder with the agent: status $status: $(cat "$work/out" "$work/err")"
+grep -qxF 'changed strMemo = "folder memo from the agent"' "$work/out" ||
+  fail "show_folder: $(cat "$work/out")"
+
+# Neither agent nor display: nothing shown, one line on standard error, result 0.
+for example in show_picture show_folder; do
+  run "${headless[@]}" "$work/examples/$example" 'C:\Docs' "$work/profile"
+  grep -qxF 'result 0' "$work/out" || fail "$example without display: $(cat "$work/out")"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^libqdprop: Show.*Prop shows nothing: ." "$work/err" ||
+    fail "$example without display wrote: $(cat "$work/err")"
+done
+
+# A profile the host names is never created: by the call, nor by QDPROP_PROFILE.
+run "${headless[@]}" "${agent[@]}" "$work/examples/show_picture" 'C:\Docs\sample.jpg' "$work/none"
+[ $status -eq 2 ] && grep -q "no host profile folder" "$work/err" || fail "named missing profile: $(cat "$work/err")"
+run "${headless[@]}" QDPROP_PROFILE="$work/none" "${agent[@]}" "$work/examples/show_picture" 'C:\Docs\sample.jpg'
+grep -qxF 'result 0' "$work/out" && grep -q "^libqdprop: ShowFileProp shows nothing: QDPROP_PROFILE: " "$work/err" ||
+  fail "QDPROP_PROFILE naming a missing folder: $(cat "$work/out" "$work/err")"
+[ ! -e "$work/none" ] || fail "a named profile was created"
+echo "example hosts build against the installed package and run"

@@ -1,0 +1,172 @@
+// The host's catalogue: one key per file however it is reached, the conflict rule, the schema's
+// migration, and the memo file the host services answer from it.
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/DriveNamespace.h"
+#include "siblings/hostkit/Catalogue.h"
+#include "siblings/hostkit/CatalogueKey.h"
+#include "siblings/hostkit/CatalogueSchema.h"
+#include "siblings/hostkit/HostProfile.h"
+#include "siblings/hostkit/Hostkit.h"
+#include "support/TestProfile.h"
+
+namespace {
+
+std::unique_ptr<Catalogue> OpenCatalogue(const std::string& file) {
+    return Catalogue::Open(file, CatalogueOptions{});
+}
+
+std::wstring ZPath(const std::string& linux) {
+    std::wstring z = L"Z:" + win32::Widen(linux);
+    std::replace(z.begin(), z.end(), L'/', L'\\');
+    return z;
+}
+
+TEST(CatalogueKey, OneKeyForOneFileHoweverItIsReached) {
+    TestProfile profile;
+    const std::string file = profile.WriteFile("Docs/Scan.jpg", "x");
+    const std::string key = *CatalogueKeyOf(L"C:\\Docs\\Scan.jpg");
+    EXPECT_EQ(key, std::filesystem::weakly_canonical(file).string());
+    struct Row {
+        const char* name;
+        std::wstring path;
+    };
+    const Row same[] = {
+        {"other letter case", L"c:\\DOCS\\scan.JPG"},
+        {"forward slashes", L"C:/Docs/Scan.jpg"},
+        {"its Z: path", ZPath(file)},
+        {"its Linux path", win32::Widen(file)},
+        {"through . and ..", L"C:\\Docs\\.\\..\\Docs\\Scan.jpg"},
+    };
+    for (const Row& row : same) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CatalogueKeyOf(row.path), key);
+    }
+    // A symbolic link to the folder reaches the same file.
+    std::filesystem::create_directory_symlink(profile.LinuxPath("Docs"), profile.LinuxPath("Link"));
+    EXPECT_EQ(CatalogueKeyOf(L"C:\\Link\\scan.jpg"), key);
+    // Server paths are keys of their own; a place that is none has no key.
+    EXPECT_EQ(CatalogueKeyOf(L"srv/a/b.jpg"), "srv/a/b.jpg");
+    EXPECT_EQ(CatalogueKeyOf(L"Q:\\nowhere.jpg"), std::nullopt);
+    EXPECT_EQ(CatalogueKeyOf(L"relative.jpg"), std::nullopt);
+    EXPECT_EQ(CatalogueDisplayPath(key), L"C:\\Docs\\Scan.jpg");
+}
+
+TEST(FieldMerge, StoresOnlyWhatNobodyChangedSince) {
+    struct Row {
+        const char* name;
+        int64_t loaded;
+        std::optional<StoredField> current;
+        const char* value;
+        MergeOutcome outcome;
+    };
+    const Row rows[] = {
+        {"new field", 0, std::nullopt, "Ann", MergeOutcome::Store},
+        {"unchanged since loaded", 3, StoredField{"Ann", 3}, "Bob", MergeOutcome::Store},
+        {"another run stored it first", 0, StoredField{"Cy", 1}, "Bob", MergeOutcome::Conflict},
+        {"another run changed it", 3, StoredField{"Cy", 4}, "Bob", MergeOutcome::Conflict},
+        {"both stored the same value", 3, StoredField{"Bob", 4}, "Bob", MergeOutcome::Unchanged},
+        {"forgotten since loaded", 3, std::nullopt, "Bob", MergeOutcome::Conflict},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(MergeField(row.loaded, row.current, row.value), row.outcome);
+    }
+}
+
+// Two runs load the same record, then store one after the other.
+TEST(Catalogue, ConcurrentRunsKeepDifferentFieldsAndReportTheSameField) {
+    TempDir dir;
+    const std::string file = dir.Path("catalogue.db");
+    const auto seed = OpenCatalogue(file);
+    seed->Store("/d/a.jpg", RecordKind::Document, {{"strAuthor", 0, "Ann"}, {"strMemo", 0, "m"}}, "");
+    struct Change {
+        const char* field;
+        const char* value;
+    };
+    struct Row {
+        const char* name;
+        Change first;
+        Change second;
+        const char* author;    // stored afterwards
+        const char* keywords;  // stored afterwards ("" none)
+        size_t conflicts;      // of the second run
+    };
+    const Row rows[] = {
+        {"different fields", {"strAuthor", "Bob"}, {"strKeywords", "red"}, "Bob", "red", 0},
+        {"the same field", {"strAuthor", "Bob"}, {"strAuthor", "Cy"}, "Bob", "", 1},
+        {"the same field, the same value", {"strAuthor", "Bob"}, {"strAuthor", "Bob"}, "Bob", "", 0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string key = "/d/" + std::to_string(n++) + ".jpg";
+        seed->Store(key, RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "");
+        const auto one = OpenCatalogue(file);
+        const auto two = OpenCatalogue(file);
+        const CatalogueRecord loadedOne = *one->Find(key);
+        const CatalogueRecord loadedTwo = *two->Find(key);
+        const auto revision = [](const CatalogueRecord& r, const char* field) {
+            const auto it = r.fields.find(field);
+            return it == r.fields.end() ? int64_t{0} : it->second.revision;
+        };
+        one->Store(key, RecordKind::Document,
+                   {{row.first.field, revision(loadedOne, row.first.field), row.first.value}}, "");
+        const StoreOutcome outcome = two->Store(
+            key, RecordKind::Document,
+            {{row.second.field, revision(loadedTwo, row.second.field), row.second.value}}, "");
+        ASSERT_EQ(outcome.conflicts.size(), row.conflicts);
+        if (row.conflicts > 0) {
+            EXPECT_EQ(outcome.conflicts[0].stored, "Bob");
+            EXPECT_EQ(outcome.conflicts[0].yours, "Cy");
+        }
+        const CatalogueRecord after = *seed->Find(key);
+        EXPECT_EQ(after.fields.at("strAuthor").value, row.author);
+        EXPECT_EQ(after.fields.count("strKeywords") ? after.fields.at("strKeywords").value : "",
+                  row.keywords);
+    }
+}
+
+TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
+    TempDir dir;
+    const std::string file = dir.Path("catalogue.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, CatalogueSchemaSteps()[0], nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA user_version = 1;"
+                           "INSERT INTO records VALUES (7, 'folder', '/d', '/d', 5);"
+                           "INSERT INTO fields VALUES (7, 'strTitle', 'Old', 2, 5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    const auto catalogue = OpenCatalogue(file);
+    const std::optional<CatalogueRecord> record = catalogue->Find("/D");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, RecordKind::Folder);
+    EXPECT_EQ(record->fields.at("strTitle").value, "Old");
+    EXPECT_EQ(record->fields.at("strTitle").revision, 2);
+    EXPECT_EQ(record->memoFile, "");
+    catalogue->Move("/d", "/e", RecordKind::Folder, "C:\\m.wav", [] {}, [] {});
+    EXPECT_EQ(catalogue->Find("/e")->memoFile, "C:\\m.wav");
+}
+
+TEST(Catalogue, MemoFileFollowsTheRecordWhateverPathAsks) {
+    TestProfile profile;
+    const std::string file = profile.WriteFile("Docs/a.pdf", "x");
+    wchar_t byRule[kQdcBufferSize] = {};
+    QDC_DBGetPropertyInfo(L"C:\\Docs\\a.pdf", kQdcPropertyVoiceMemo, byRule, kQdcBufferSize);
+    // Before the catalogue knows the document, each path has the name the rule gives it.
+    wchar_t other[kQdcBufferSize] = {};
+    QDC_DBGetPropertyInfo(ZPath(file).c_str(), kQdcPropertyVoiceMemo, other, kQdcBufferSize);
+    EXPECT_STRNE(other, byRule);
+    OpenCatalogue(HostProfile::Current().CatalogueFile())
+        ->Store(*CatalogueKeyOf(L"C:\\Docs\\a.pdf"), RecordKind::Document, {}, win32::Narrow(byRule));
+    QDC_DBGetPropertyInfo(ZPath(file).c_str(), kQdcPropertyVoiceMemo, other, kQdcBufferSize);
+    EXPECT_STREQ(other, byRule);
+}
+
+}  // namespace
