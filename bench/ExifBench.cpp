@@ -3,6 +3,7 @@
 // and as TIFF; no real camera files are at hand), warm in the page cache:
 //   ours:    CExif::IsExifFile + CExif::ReadExifInfo, as the sheet and the page call them, on a
 //            file not seen before (the kept first block forgotten before each check)
+//   ours from memory: the same on the bytes in memory, the decoding alone
 //   floor:   the least any reader can do: open, one pread of 4 KiB at the start, close
 //   libexif: the same tags from the same JPEG, with its default options and with every
 //            option off (when built with QDPROP_HAVE_LIBEXIF)
@@ -20,6 +21,7 @@
 #include "qdprop/exif/ExifReport.h"
 #include "qdprop/exif/ExifTags.h"
 #include "qdprop/exif/FileByteSource.h"
+#include "qdprop/exif/MemoryByteSource.h"
 #include "support/ExifFixture.h"
 
 #if QDPROP_HAVE_LIBEXIF
@@ -98,9 +100,69 @@ void BM_Floor_Tiff(benchmark::State& state) {
     Floor(state, Files().tiff);
 }
 BENCHMARK(BM_Ours_Jpeg);
+// The same calls on the bytes in memory: what the decoding costs without any system call.
+void BM_OursFromMemory_Jpeg(benchmark::State& state) {
+    static const Bytes bytes = CameraFixture(ByteOrder::Intel).Jpeg({});
+    for (auto _ : state) {
+        MemoryByteSource source(bytes.data(), bytes.size());
+        CExif sheetCheck(source);
+        BOOL bIsExif = sheetCheck.IsExifFile(L"x");
+        CExif page(source);
+        ExifInfoRecord record;
+        BOOL bRead = page.ReadExifInfo(L"x", &record);
+        benchmark::DoNotOptimize(bIsExif);
+        benchmark::DoNotOptimize(bRead);
+        benchmark::DoNotOptimize(record);
+    }
+}
+BENCHMARK(BM_OursFromMemory_Jpeg);
 BENCHMARK(BM_Ours_Tiff);
 BENCHMARK(BM_Floor_Jpeg);
 BENCHMARK(BM_Floor_Tiff);
+
+// The page's question for the camera's sound file in a folder of 100,000 files: the name as
+// cameras write it (DSC00001.WAV), found without a look through the folder; and a picture
+// without one, where the folder is searched for the name in any letter case.
+struct LargeFolder {
+    ScratchDir dir;
+    std::wstring withSound;
+    std::wstring withoutSound;
+    LargeFolder() {
+        for (int i = 0; i < 100000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "IMG%06d.JPG", i);
+            WriteBytes(dir.Path() / name, Bytes{});
+        }
+        WriteBytes(dir.Path() / "DSC00001.WAV", Bytes{'R', 'I', 'F', 'F'});
+        withSound = DrivePath(dir.Path() / "DSC00001.JPG");
+        withoutSound = DrivePath(dir.Path() / "DSC00002.JPG");
+    }
+};
+
+LargeFolder& Folder() {
+    static LargeFolder folder;
+    return folder;
+}
+
+void BM_SoundFileInALargeFolder(benchmark::State& state) {
+    const CExif exif;
+    Folder();  // made before the timing
+    for (auto _ : state) {
+        if (!exif.IsSoundFileExist(Folder().withSound.c_str())) {
+            state.SkipWithError("not found");
+        }
+    }
+}
+BENCHMARK(BM_SoundFileInALargeFolder);
+
+void BM_NoSoundFileInALargeFolder(benchmark::State& state) {
+    const CExif exif;
+    Folder();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(exif.IsSoundFileExist(Folder().withoutSound.c_str()));
+    }
+}
+BENCHMARK(BM_NoSoundFileInALargeFolder)->Unit(benchmark::kMillisecond);
 
 #if QDPROP_HAVE_LIBEXIF
 // The report's tags out of libexif's tree, so that no reader is spared the decoding.
@@ -204,6 +266,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("ours / floor, JPEG (target <= 1.5)", "BM_Ours_Jpeg", "BM_Floor_Jpeg");
     reporter.PrintRatio("ours / floor, TIFF (target <= 1.5)", "BM_Ours_Tiff", "BM_Floor_Tiff");
+    reporter.PrintRatio("ours from memory / floor, JPEG", "BM_OursFromMemory_Jpeg",
+                        "BM_Floor_Jpeg");
     reporter.PrintRatio("libexif / ours, JPEG, defaults", "BM_LibExif_Jpeg", "BM_Ours_Jpeg");
     reporter.PrintRatio("libexif / ours, JPEG, options off", "BM_LibExifOptionsOff_Jpeg",
                         "BM_Ours_Jpeg");

@@ -1,8 +1,9 @@
 // The File Content page's preview from the file, as MakePreview makes it (a PIsm object and a
 // thumbnail of the fitted size through the imaging library, the library already started), on
 // large pictures the benchmark makes itself: a 24-megapixel JPEG, the same as a progressive
-// JPEG, a 12- and a 50-megapixel TIFF and a 24-megapixel PNG. Beside it, for the JPEGs, the
-// floor: libjpeg-turbo's own decode at 1/8 scale of the same file. After the runs it prints
+// JPEG, a 12- and a 50-megapixel TIFF and a 24-megapixel PNG, each photograph-like (grain in
+// every channel, edges). Beside it, for the JPEGs, the floor: the file read with one read and
+// decoded by libjpeg-turbo at 1/8 scale. After the runs it prints
 // the ratio to the floor and each preview's peak memory, measured in a fresh process of this
 // program (peak resident size, and the increase over the started library).
 //
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,26 +63,64 @@ std::string g_folder;
 
 std::string PathOf(const Sample& s) { return g_folder + "/" + s.file; }
 
-// A photograph-like picture: red and green gradients, blue with a little grain.
-bool MakeSample(const Sample& s) {
-    VipsImage* xy = nullptr;
-    VipsImage* noise = nullptr;
-    VipsImage* joined = nullptr;
-    VipsImage* out = nullptr;
-    const double scale[] = {255.0 / s.width, 255.0 / s.height, 1.0};
-    const double offset[] = {0, 0, 96};
-    bool ok = vips_xyz(&xy, s.width, s.height, nullptr) == 0;
-    ok = ok && vips_gaussnoise(&noise, s.width, s.height, "sigma", 6.0, "mean", 0.0, nullptr) == 0;
-    VipsImage* bands[] = {xy, noise};
-    ok = ok && vips_bandjoin(bands, &joined, 2, nullptr) == 0;
-    ok = ok && vips_linear(joined, &out, scale, offset, 3, "uchar", TRUE, nullptr) == 0;
-    ok = ok && vips_image_write_to_file(out, (PathOf(s) + s.saveOptions).c_str(), nullptr) == 0;
-    for (VipsImage* i : {xy, noise, joined, out}) {
-        if (i != nullptr) {
+// Owns the images of a chain of operations and drops them together.
+class ImageChain {
+public:
+    ImageChain() = default;
+    ImageChain(const ImageChain&) = delete;
+    ImageChain& operator=(const ImageChain&) = delete;
+    ~ImageChain() {
+        for (VipsImage* i : m_images) {
             g_object_unref(i);
         }
     }
-    return ok;
+    // The result of op (called with the address for it), kept; null once any step failed.
+    template <typename Op>
+    VipsImage* Make(Op op) {
+        VipsImage* out = nullptr;
+        if (!m_ok || op(&out) != 0 || out == nullptr) {
+            m_ok = false;
+            return nullptr;
+        }
+        m_images.push_back(out);
+        return out;
+    }
+
+private:
+    std::vector<VipsImage*> m_images;
+    bool m_ok = true;
+};
+
+// A photograph-like picture, about as hard to compress as a photograph: strong grain in every
+// channel over tiles of two brightnesses, whose edges run through the whole picture.
+bool MakeSample(const Sample& s) {
+    ImageChain c;
+    VipsImage* noise[3] = {};
+    for (VipsImage*& band : noise) {
+        band = c.Make([&](VipsImage** out) {
+            return vips_gaussnoise(out, s.width, s.height, "sigma", 16.0, "mean", 112.0, nullptr);
+        });
+    }
+    VipsImage* grain = c.Make([&](VipsImage** out) { return vips_bandjoin(noise, out, 3, nullptr); });
+    VipsImage* xy = c.Make([&](VipsImage** out) { return vips_xyz(out, s.width, s.height, nullptr); });
+    const double perCell[] = {1.0 / 256, 1.0 / 192};
+    const double none[] = {0, 0};
+    VipsImage* cells =
+        c.Make([&](VipsImage** out) { return vips_linear(xy, out, perCell, none, 2, nullptr); });
+    VipsImage* floored = c.Make([&](VipsImage** out) { return vips_floor(cells, out, nullptr); });
+    VipsImage* cellX =
+        c.Make([&](VipsImage** out) { return vips_extract_band(floored, out, 0, nullptr); });
+    VipsImage* cellY =
+        c.Make([&](VipsImage** out) { return vips_extract_band(floored, out, 1, nullptr); });
+    VipsImage* sum = c.Make([&](VipsImage** out) { return vips_add(cellX, cellY, out, nullptr); });
+    VipsImage* parity =
+        c.Make([&](VipsImage** out) { return vips_remainder_const1(sum, out, 2.0, nullptr); });
+    VipsImage* tiles =
+        c.Make([&](VipsImage** out) { return vips_linear1(parity, out, 64.0, 0.0, nullptr); });
+    VipsImage* picture = c.Make([&](VipsImage** out) { return vips_add(grain, tiles, out, nullptr); });
+    VipsImage* pixels = c.Make([&](VipsImage** out) { return vips_cast_uchar(picture, out, nullptr); });
+    return pixels != nullptr &&
+           vips_image_write_to_file(pixels, (PathOf(s) + s.saveOptions).c_str(), nullptr) == 0;
 }
 
 // What MakePreview does for a picture on a local disk.
@@ -103,9 +144,22 @@ void BM_Preview(benchmark::State& state, const Sample* s) {
 }
 
 #if QDPROP_HAVE_TURBOJPEG
+// The whole file with one read of its size.
 std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return bytes;
+    }
+    bytes.resize(static_cast<size_t>(st.st_size));
+    const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    ::close(fd);
+    return bytes;
 }
 
 // Reads the file and decodes it at 1/8 scale, the least a JPEG decoder can do.
@@ -244,7 +298,7 @@ int main(int argc, char** argv) {
     std::cout << "making the sample pictures in " << g_folder << " ..." << std::endl;
     for (const Sample& s : kSamples) {
         if (!MakeSample(s)) {
-            std::cerr << "cannot make " << s.file << "\n";
+            std::cerr << "cannot make " << s.file << ": " << vips_error_buffer() << "\n";
             return 1;
         }
         benchmark::RegisterBenchmark((std::string("Preview/") + s.name).c_str(), BM_Preview, &s)

@@ -9,8 +9,10 @@ packages=(
   libexif-dev
   portaudio19-dev libsndfile1-dev
   libvips-dev libvips-tools libturbojpeg0-dev
+  exiv2 strace
   libsqlite3-dev libsqlitecpp-dev sqlite3
   qt6-base-dev fonts-dejavu-core
+  xvfb xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

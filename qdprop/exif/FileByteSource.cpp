@@ -141,6 +141,7 @@ void FileByteSource::Close() {
     m_bFromKept = false;
     m_linuxPath.clear();
     m_nFileSize.reset();
+    m_pLast = nullptr;
     for (Block& block : m_blocks) {
         block.start = -1;
         block.length = 0;
@@ -183,6 +184,15 @@ size_t FileByteSource::Read(void* buffer, size_t size) {
         return 0;
     }
     auto* out = static_cast<uint8_t*>(buffer);
+    // Most reads of a walk fall in the block the previous one used.
+    if (m_pLast != nullptr && m_nPosition >= m_pLast->start &&
+        m_nPosition - m_pLast->start + static_cast<int64_t>(size) <=
+            static_cast<int64_t>(m_pLast->length)) {
+        std::memcpy(out, m_pLast->bytes.data() + (m_nPosition - m_pLast->start), size);
+        m_pLast->lastUse = ++m_nUseClock;
+        m_nPosition += static_cast<int64_t>(size);
+        return size;
+    }
     size_t done = 0;
     if (size > kBlockSize) {
         done = ReadDirect(out, size);
@@ -230,6 +240,7 @@ const FileByteSource::Block* FileByteSource::BlockAt(int64_t position) {
         if (block.start >= 0 && position >= block.start &&
             position < block.start + static_cast<int64_t>(block.length)) {
             block.lastUse = ++m_nUseClock;
+            m_pLast = &block;
             return &block;
         }
     }
@@ -246,6 +257,9 @@ const FileByteSource::Block* FileByteSource::BlockAt(int64_t position) {
         ++m_nCalls;
         got = ::pread(m_fd, block.bytes.data(), kBlockSize, static_cast<off_t>(start));
     } while (got < 0 && errno == EINTR);
+    if (m_pLast == &block) {
+        m_pLast = nullptr;
+    }
     if (got < 0) {
         block.start = -1;
         block.length = 0;
@@ -261,5 +275,6 @@ const FileByteSource::Block* FileByteSource::BlockAt(int64_t position) {
     if (position >= start + static_cast<int64_t>(block.length)) {
         return nullptr;
     }
+    m_pLast = &block;
     return &block;
 }

@@ -61,4 +61,5 @@ class FileByteSource : public ByteSource {
     uint64_t m_nUseClock = 0;
     int m_nCalls = 0;
     std::array<Block, 2> m_blocks;
+    Block* m_pLast = nullptr;  // the block the last read used
 };

@@ -53,42 +53,39 @@ std::optional<ImageFormat> ImageFormatOf(std::span<const uint8_t> head) {
     return std::nullopt;
 }
 
-const char* ImageFormatLoader(ImageFormat format) {
+namespace {
+
+struct FormatFacts {
+    const char* loader;
+    const wchar_t* name;
+};
+
+FormatFacts FactsOf(ImageFormat format) {
     switch (format) {
         case ImageFormat::Jpeg:
-            return "jpegload_source";
+            return {"jpegload_source", L"JPEG Image"};
         case ImageFormat::Png:
-            return "pngload_source";
+            return {"pngload_source", L"PNG Image"};
         case ImageFormat::Tiff:
-            return "tiffload_source";
+            return {"tiffload_source", L"TIFF Image"};
         case ImageFormat::Gif:
-            return "gifload_source";
+            return {"gifload_source", L"GIF Image"};
         case ImageFormat::Webp:
-            return "webpload_source";
+            return {"webpload_source", L"WebP Image"};
         case ImageFormat::Heif:
-            return "heifload_source";
+            return {"heifload_source", L"HEIF Image"};
         case ImageFormat::Pdf:
-            return "pdfload_source";
+            return {"pdfload_source", L"PDF Document"};
     }
-    return "";
+    return {"", L"Image"};
+}
+
+}  // namespace
+
+const char* ImageFormatLoader(ImageFormat format) {
+    return FactsOf(format).loader;
 }
 
 const wchar_t* ImageFormatName(ImageFormat format) {
-    switch (format) {
-        case ImageFormat::Jpeg:
-            return L"JPEG Image";
-        case ImageFormat::Png:
-            return L"PNG Image";
-        case ImageFormat::Tiff:
-            return L"TIFF Image";
-        case ImageFormat::Gif:
-            return L"GIF Image";
-        case ImageFormat::Webp:
-            return L"WebP Image";
-        case ImageFormat::Heif:
-            return L"HEIF Image";
-        case ImageFormat::Pdf:
-            return L"PDF Document";
-    }
-    return L"Image";
+    return FactsOf(format).name;
 }

@@ -85,6 +85,20 @@ FilePropRecord Picture(const TestProfile& profile) {
     return record;
 }
 
+// A server picture without a local copy, its creation date as the record stores it.
+FilePropRecord ServerPictureCreated(const TestProfile& profile, const wchar_t* year,
+                                    const wchar_t* month, const wchar_t* day) {
+    FilePropRecord record = Picture(profile);
+    record.strFolder = L"srv/docs";
+    record.strYear = year;
+    record.strMonth = month;
+    record.strDay = day;
+    record.strModYear = L"2008";
+    record.strModMonth = L"12";
+    record.strModDay = L"31";
+    return record;
+}
+
 class PageFileContentTest : public testing::Test {
 protected:
     void SetUp() override { setenv("TZ", "UTC", 1), tzset(); }
@@ -210,13 +224,7 @@ TEST_F(PageFileContentTest, InvalidStoredDateIsReportedAndStopsTheTexts) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CDesktop::Instance().Reset();
-        FilePropRecord record = Picture(m_profile);
-        record.strFolder = L"srv/docs";
-        record.strYear = row.year;
-        record.strMonth = row.month;
-        record.strDay = row.day;
-        record.strModYear = L"2007";
-        record.strModMonth = record.strModDay = L"1";
+        FilePropRecord record = ServerPictureCreated(m_profile, row.year, row.month, row.day);
         std::wstring box;
         CStepAgent agent;
         agent.Then([&](WindowOperator& op) {
@@ -254,14 +262,7 @@ TEST_F(PageFileContentTest, ADateTheRecordDoesNotHaveIsNoDate) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CDesktop::Instance().Reset();
-        FilePropRecord record = Picture(m_profile);
-        record.strFolder = L"srv/docs";
-        record.strYear = row.year;
-        record.strMonth = row.month;
-        record.strDay = row.day;
-        record.strModYear = L"2008";
-        record.strModMonth = L"12";
-        record.strModDay = L"31";
+        FilePropRecord record = ServerPictureCreated(m_profile, row.year, row.month, row.day);
         const PageView view = Show(record);
         EXPECT_TRUE(CDesktop::Instance().Shown().empty());
         EXPECT_EQ(view.text.at(kCreate), L"");
