@@ -4,6 +4,7 @@
 # is killed with SIGKILL at a random moment of its run. After every kill the registry must be in
 # a state some whole sequence of steps leads to: "Count" entry keys and none beyond,
 # "ActiveCount" equal to the number of marked inboxes, no fax or e-mail flag without its folder.
+# A torn registry is counted and replaced by the last sound one before the next run.
 # At the end one more run writes, and no temporary file of the registry may be left beside it.
 # Prints the torn states and the temporary files left; goal: 0 and 0.
 #
@@ -47,8 +48,11 @@ for ((i = 0; i < kills; i++)); do
   pid=$!
   delay_us=$(((RANDOM * 32768 + RANDOM) % (span_us * 3 / 4)))
   sleep "$(awk -v us="$delay_us" 'BEGIN {printf "%.6f", us / 1e6}')"
-  if kill -9 "$pid" 2>/dev/null; then :; else finished=$((finished + 1)); fi
-  wait "$pid" 2>/dev/null || true
+  kill -9 "$pid" 2>/dev/null || true
+  status=0
+  wait "$pid" 2>/dev/null || status=$?
+  # 128 + SIGKILL: the kill hit the run; anything else: the run had ended by itself.
+  [ "$status" = 137 ] || finished=$((finished + 1))
   f=$(facts)
   [ -n "$f" ] || continue
   marked=$(grep -c '^entry .* marked' <<<"$f" || true)
@@ -57,8 +61,12 @@ for ((i = 0; i < kills; i++)); do
     $1 == "active" {active = $2} /halfsource/ {half++}
     END {print (keys != count || beyond != 0 || active != marked || half > 0) ? 1 : 0}' <<<"$f")
   if [ "$bad" = 1 ]; then
+    # Kept for a look, then the last sound state is put back, so that each kill counts alone.
     torn=$((torn + 1))
     cp "$registry" "$work/torn.$torn.ini"
+    if [ -f "$work/sound.ini" ]; then cp "$work/sound.ini" "$registry"; else rm -f "$registry"; fi
+  else
+    cp "$registry" "$work/sound.ini"
   fi
 done
 

@@ -12,6 +12,7 @@ packages=(
   exiv2 strace
   libsqlite3-dev libsqlitecpp-dev sqlite3
   qt6-base-dev fonts-dejavu-core
+  xvfb xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

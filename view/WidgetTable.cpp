@@ -89,12 +89,14 @@ private:
 };
 
 // A check box whose tick is the model's: a click asks the model, which flips it and says so.
+// As the system's check box it takes a click anywhere in its rectangle.
 class ModelCheckBox : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
 
 protected:
     void nextCheckState() override {}
+    bool hitButton(const QPoint& at) const override { return rect().contains(at); }
 };
 
 void ClickOnPress(QAbstractButton* button, HWND hwnd) {

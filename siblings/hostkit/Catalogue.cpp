@@ -127,12 +127,17 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
         if (!options.create || !options.write) {
             return nullptr;
         }
+        if (!IsWritable(FolderOf(file))) {
+            throw CatalogueError(ReadOnlyMessage(file));
+        }
     } else if (!S_ISREG(st.st_mode)) {
         throw CatalogueError("the catalogue " + file +
                              " is not a regular file: name a file with [Host] Catalogue in host.ini");
     } else if (options.write && (!IsWritable(file) || !IsWritable(FolderOf(file)))) {
         throw CatalogueError(ReadOnlyMessage(file));
     }
+    // Before SQLite opens the file: opening it makes the write-ahead log that the stamp names.
+    const bool stamped = IsCatalogueStamped(file);
     const int flags = options.write ? SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE : SQLite::OPEN_READONLY;
     std::unique_ptr<Catalogue> catalogue;
     try {
@@ -161,7 +166,7 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
                                  " is a database of some other program: name another file with "
                                  "[Host] Catalogue in host.ini");
         }
-        if (options.verify && !IsCatalogueStamped(file)) {
+        if (options.verify && !stamped) {
             const std::string check = db.execAndGet("PRAGMA integrity_check").getString();
             if (check != "ok") {
                 throw CatalogueError("the catalogue " + file + " fails its integrity check (" +
@@ -177,6 +182,9 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
         catalogue->m_stampOnClose = options.verify;
         db.execAndGet("PRAGMA journal_mode = WAL");
         db.exec("PRAGMA synchronous = FULL");
+        // Records are read through the memory map: a lookup in a large catalogue then costs
+        // no system call per page.
+        db.exec("PRAGMA mmap_size = 1073741824");
     } catch (const CatalogueError&) {
         throw;
     } catch (const std::exception& e) {
@@ -294,6 +302,9 @@ StoreOutcome Catalogue::Store(const std::string& key, RecordKind kind,
 
 void Catalogue::ForEach(const std::function<void(const CatalogueRecord&)>& visit) const {
     try {
+        // A walk reads every page once: through the file rather than the memory map, so that
+        // the pages read do not stay with the process.
+        m_db->exec("PRAGMA mmap_size = 0");
         SQLite::Transaction snapshot(*m_db);
         // Records come in key order through the key's index, each with its fields through the
         // fields' primary key: no sort, nothing held but the record at hand.

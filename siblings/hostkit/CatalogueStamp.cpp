@@ -18,8 +18,10 @@ std::string StateOf(const std::string& path) {
     if (stat(path.c_str(), &st) != 0) {
         return "-";
     }
+    char nanoseconds[16];
+    std::snprintf(nanoseconds, sizeof nanoseconds, ".%09ld", static_cast<long>(st.st_mtim.tv_nsec));
     return std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
-           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+           std::to_string(st.st_mtim.tv_sec) + nanoseconds;
 }
 
 }  // namespace

@@ -27,6 +27,19 @@ flags=(-DCMAKE_CXX_COMPILER="$(cache CMAKE_CXX_COMPILER)" -DCMAKE_CXX_FLAGS="$(c
   -DCMAKE_EXE_LINKER_FLAGS="$(cache CMAKE_EXE_LINKER_FLAGS)")
 cmake -S "$source/examples/host" -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" "${flags[@]}" >/dev/null
 cmake --build "$work/examples" >/dev/null || fail "the examples do not build against the package"
+mkdir "$work/targets"
+cat >"$work/targets/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(Targets LANGUAGES CXX)
+find_package(QDProp CONFIG REQUIRED)
+foreach(target QDProp::qdprop QDProp::view)
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "the package has no ${target}")
+  endif()
+endforeach()
+CMAKE
+cmake -S "$work/targets" -B "$work/targets/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/log" 2>&1 ||
+  fail "$(cat "$work/log")"
 read -ra cxxflags <<<"$(cache CMAKE_CXX_FLAGS)"
 read -ra pc <<<"$(PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name qdprop.pc)") pkg-config --cflags --libs qdprop)"
 "$(cache CMAKE_CXX_COMPILER)" -std=c++20 -shared -fPIC "${cxxflags[@]}" \

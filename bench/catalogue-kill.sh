@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Stores killed at random moments: KILLS times a process that stores into the catalogue without
+# pause (bench_CatalogueStoreLoop: one transaction per store, the same new tag in three fields
+# of a record) is started and killed with SIGKILL after a random 5 to 60 ms. After every kill
+# the catalogue must pass PRAGMA integrity_check and every record must hold one tag in all
+# three fields, at one revision (each store whole or absent); the next process must open it.
+# Prints the kills, the stores that made it, and the failures; goal: 0 failures.
+#
+# Usage: bench/catalogue-kill.sh [BUILD_DIR]   (KILLS=1000 by default)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+kills=${KILLS:-1000}
+loop="$build/bench/bench_CatalogueStoreLoop"
+[ -x "$loop" ] || { echo "missing: $loop (build first)" >&2; exit 2; }
+command -v sqlite3 >/dev/null || { echo "missing: sqlite3 (scripts/deps.sh)" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/qdprop-catalogue-kill-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+db="$work/catalogue.db"
+
+failures=0
+for ((i = 0; i < kills; i++)); do
+  "$loop" "$db" 2>"$work/err" &
+  pid=$!
+  sleep "0.0$((RANDOM % 55 + 5))"
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [ -s "$work/err" ]; then
+    echo "kill $i: the store loop failed: $(cat "$work/err")"
+    failures=$((failures + 1))
+  fi
+  check=$(sqlite3 "$db" 'PRAGMA integrity_check')
+  # Killed before the schema was made: then there must be no table at all.
+  if [ "$(sqlite3 "$db" "SELECT count(*) FROM sqlite_schema WHERE name = 'fields'")" = 0 ]; then
+    torn=$(sqlite3 "$db" 'SELECT count(*) FROM sqlite_schema')
+  else
+    torn=$(sqlite3 "$db" "SELECT count(*) FROM (SELECT record_id FROM fields GROUP BY record_id
+                         HAVING count(*) != 3 OR count(DISTINCT value) != 1
+                         OR count(DISTINCT revision) != 1)")
+  fi
+  if [ "$check" != "ok" ] || [ "$torn" != "0" ]; then
+    echo "kill $i: integrity_check: $check; torn records: $torn"
+    failures=$((failures + 1))
+  fi
+done
+stores=$(sqlite3 "$db" "SELECT coalesce(sum(revision), 0) FROM fields WHERE name = 'strAuthor'")
+echo "kills: $kills  stores kept: $stores  failures: $failures"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,269 @@
+// A person at a real X server: the host tool's `file PATH --gui` on its own Xvfb, operated by
+// xdotool clicking and typing at screen coordinates. The coordinates are the model's: each
+// control's rectangle in its window (read from the same sheet opened here, headless) plus the
+// real window's position on the screen. What the tool reports, and the file's mode, must be what
+// the same actions in a script give.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/qdprop/DocumentRecord.h"
+#include "platform/afx/StepAgent.h"
+#include "qdprop/ControlIds.h"
+#include "qdprop/ShowFileProp.h"
+#include "support/TempDir.h"
+#include "support/TestProfile.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qdprop::ids::glossary::IDC_ADD;
+using qdprop::ids::glossary::IDC_NAME;
+using qdprop::ids::info::IDC_AUTHOR_GLOSSARY;
+using qdprop::ids::info::IDC_READONLY;
+
+const char* const kSample = "C:\\Docs\\sample.jpg";
+
+// A child process run with `timeout`, so that it ends even when this test does not get to
+// end it; ended (and waited for) with the object.
+class Child {
+public:
+    // argv[0] is looked up on the path; `keepFd` stays open in the child.
+    Child(std::vector<std::string> argv, const std::string& output, int keepFd = -1) {
+        argv.insert(argv.begin(), {"timeout", "--kill-after=5", "90"});
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            for (int fd = 3; fd < 1024; ++fd) {
+                if (fd != keepFd) {
+                    close(fd);
+                }
+            }
+            std::vector<char*> args;
+            for (std::string& a : argv) {
+                args.push_back(a.data());
+            }
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (m_pid > 0 && !m_done) {
+            kill(m_pid, SIGTERM);
+            Wait(10s);
+        }
+    }
+    // The exit status, or -1 when the child has not ended within `limit` (it is then killed).
+    int Wait(std::chrono::seconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!m_done) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_done = true;
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            } else if (std::chrono::steady_clock::now() > end) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, &status, 0);
+                m_done = true;
+            } else {
+                std::this_thread::sleep_for(20ms);
+            }
+        }
+        return m_status;
+    }
+    bool Started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_done = false;
+    int m_status = -1;
+};
+
+// Xvfb on a display number it picks itself among the free ones (-displayfd).
+class XServer {
+public:
+    explicit XServer(const std::string& log) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        m_server = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"},
+            log, fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd p = {fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 15000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            m_display = ":" + number;
+        }
+    }
+    // Empty when the server did not start.
+    const std::string& Display() const { return m_display; }
+
+private:
+    std::unique_ptr<Child> m_server;
+    std::string m_display;
+};
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// Where a person clicks a control, in the client area of its top-level window, from the model:
+// a button or an edit in its middle, a check box on its box (at the left end, half way down).
+Point PointInWindow(WindowOperator& op, int id) {
+    HWND hwnd = op.Control(id);
+    RECT control{};
+    RECT window{};
+    GetWindowRect(hwnd, &control);
+    GetWindowRect(TopLevelOf(hwnd), &window);
+    const bool checkBox = hwnd->cls == WindowClass::Button && (hwnd->style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+    const int x = checkBox ? control.left + 6 : (control.left + control.right) / 2;
+    return {x - window.left, (control.top + control.bottom) / 2 - window.top};
+}
+
+// Where the controls the person uses are, in the sheet and in the authors' glossary dialog.
+std::map<int, Point> SheetPoints, GlossaryPoints;
+
+void ReadPoints() {
+    TestProfile profile;
+    FilePropRecord record;
+    std::string error;
+    ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
+    CStepAgent agent;
+    agent
+        .Then([](WindowOperator& op) {
+            for (int id : {IDC_AUTHOR_GLOSSARY, IDC_READONLY, IDOK}) {
+                SheetPoints[id] = PointInWindow(op, id);
+            }
+            op.Click(IDC_AUTHOR_GLOSSARY);
+        })
+        .Then([](WindowOperator& op) {
+            for (int id : {IDC_NAME, IDC_ADD, IDOK}) {
+                GlossaryPoints[id] = PointInWindow(op, id);
+            }
+            op.Click(IDCANCEL);
+        })
+        .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+    ScopedAgent scoped(&agent);
+    ShowFileProp(nullptr, &record, TRUE);
+    ASSERT_FALSE(agent.HasFailed()) << agent.Failure();
+}
+
+class XServerTest : public testing::Test {
+protected:
+    ToolRun Xdotool(const std::string& args) {
+        return Shell("DISPLAY=" + m_display + " timeout 20 xdotool " + args);
+    }
+    // The window's position on the screen, once it shows (xdotool waits for it).
+    Point WindowAt(const std::string& title) {
+        const ToolRun found = Xdotool("search --sync --onlyvisible --name '^" + title + "$'");
+        EXPECT_EQ(found.status, 0) << title << ": " << found.out;
+        const std::string window = found.out.substr(0, found.out.find('\n'));
+        const ToolRun geometry = Xdotool("getwindowgeometry --shell " + window);
+        Point at;
+        std::istringstream lines(geometry.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("X=", 0) == 0) {
+                at.x = std::stoi(line.substr(2));
+            } else if (line.rfind("Y=", 0) == 0) {
+                at.y = std::stoi(line.substr(2));
+            }
+        }
+        return at;
+    }
+    // Waits until no window of that title shows.
+    void WaitGone(const std::string& title) {
+        for (int i = 0; i < 200; ++i) {
+            if (Xdotool("search --onlyvisible --name '^" + title + "$'").status != 0) {
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        ADD_FAILURE() << title << " still shows";
+    }
+    void Click(Point window, Point control) {
+        const ToolRun run = Xdotool("mousemove " + std::to_string(window.x + control.x) + " " +
+                                    std::to_string(window.y + control.y) + " click 1");
+        EXPECT_EQ(run.status, 0) << run.out;
+    }
+    nlohmann::json Report(const std::string& name) {
+        std::ifstream in(m_dir.Path(name));
+        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    }
+    std::string Qdprop(const std::string& profile) const {
+        return BinaryDir() + "/app/qdprop/qdprop --profile '" + m_dir.Path(profile) + "' ";
+    }
+
+    TempDir m_dir;
+    std::string m_display;
+};
+
+TEST_F(XServerTest, APersonEditsTheAuthorsAndTicksReadOnly) {
+    ASSERT_EQ(Shell("command -v Xvfb && command -v xdotool").status, 0)
+        << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
+    ReadPoints();
+    ASSERT_FALSE(HasFailure());
+
+    // The same actions as a script, for what the report must say.
+    m_dir.Write("flow.txt", "click " + std::to_string(IDC_AUTHOR_GLOSSARY) + "\ninsert " + std::to_string(IDC_NAME) +
+                 " Ann Smith\nclick " + std::to_string(IDC_ADD) + "\nclick 1\nclick " +
+                 std::to_string(IDC_READONLY) + "\nclick 1\n");
+    const ToolRun scripted = Shell(Qdprop("scripted") + "file '" + kSample + "' --json '" +
+                                   m_dir.Path("scripted.json") + "' --script '" +
+                                   m_dir.Path("flow.txt") + "'");
+    ASSERT_EQ(scripted.status, 0) << scripted.out;
+
+    XServer server(m_dir.Path("xvfb.log"));
+    m_display = server.Display();
+    ASSERT_FALSE(m_display.empty()) << "Xvfb did not start: " << m_dir.Read("xvfb.log").value_or("");
+    ASSERT_EQ(Shell(Qdprop("person") + "profile >/dev/null").status, 0);
+    Child tool({"env", "DISPLAY=" + m_display, BinaryDir() + "/app/qdprop/qdprop", "--profile", m_dir.Path("person"), "file",
+                kSample, "--gui", "--json", m_dir.Path("person.json")},
+               m_dir.Path("person.out"));
+
+    const Point sheet = WindowAt("File Property");
+    Click(sheet, SheetPoints[IDC_AUTHOR_GLOSSARY]);
+    const Point glossary = WindowAt("Add/Remove Authors");
+    Click(glossary, GlossaryPoints[IDC_NAME]);
+    EXPECT_EQ(Xdotool("type --delay 20 'Ann Smith'").status, 0);
+    Click(glossary, GlossaryPoints[IDC_ADD]);
+    Click(glossary, GlossaryPoints[IDOK]);
+    WaitGone("Add/Remove Authors");
+    Click(sheet, SheetPoints[IDC_READONLY]);
+    Click(sheet, SheetPoints[IDOK]);
+
+    EXPECT_EQ(tool.Wait(30s), 0) << m_dir.Read("person.out").value_or("");
+    const nlohmann::json person = Report("person.json");
+    const nlohmann::json script = Report("scripted.json");
+    EXPECT_EQ(person["result"], 1) << person.dump(2);
+    EXPECT_EQ(person["record"]["strAuthor"], "Ann Smith");
+    EXPECT_EQ(person, script) << person.dump(2) << "\n" << script.dump(2);
+    struct stat st {};
+    ASSERT_EQ(stat((m_dir.Path("person") + "/drive_c/Docs/sample.jpg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u) << std::oct << st.st_mode;
+}
+
+}  // namespace

@@ -1,0 +1,406 @@
+// The real-window view under Qt's offscreen platform: every widget mirrors its window's record
+// before and after the library changes it, the preview shows the picture's own pixels and the
+// marks where the dump puts them, and a person's clicks and keys on the real widgets give the
+// same result, record, messages, message boxes and files as the same actions in a script.
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "ViewTestSupport.h"
+#include "app/qdprop/DocumentRecord.h"
+#include "app/qdprop/FolderRecord.h"
+#include "app/qdprop/HostWindow.h"
+#include "app/qdprop/PictureFacts.h"
+#include "app/qdprop/RecordJson.h"
+#include "app/qdprop/Script.h"
+#include "platform/afx/PaintRecord.h"
+#include "platform/afx/StepAgent.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win32/DriveNamespace.h"
+#include "qdprop/ShowFolderProp.h"
+#include "qdprop/ShowFileProp.h"
+#include "support/TestProfile.h"
+#include "view/Screenshot.h"
+#include "view/ViewAgent.h"
+#include "view/ViewApi.h"
+#include "view/WindowMirror.h"
+
+using namespace viewtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const wchar_t* kSample = L"C:\\Docs\\sample.jpg";
+constexpr const wchar_t* kFolder = L"C:\\Docs";
+
+// What a call of the library left behind, as the host tool reports it, and the profile's files.
+struct Outcome {
+    std::string report;
+    std::map<std::string, std::string> files;  // relative path -> "rw"/"r-" and the bytes
+};
+
+std::map<std::string, std::string> Files(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const bool writable = (entry.status().permissions() & fs::perms::owner_write) != fs::perms::none;
+        files[fs::relative(entry.path(), folder).string()] = (writable ? "rw " : "r- ") + bytes.str();
+    }
+    return files;
+}
+
+// Shows the sample's sheet (or the folder dialog) with the agent and reports what came of it.
+Outcome Run(bool folder, CAgent* agent) {
+    TestProfile profile;
+    CHostWindow host;
+    CWnd* previousMain = AfxGetThread()->m_pMainWnd;
+    AfxGetThread()->m_pMainWnd = &host;
+    std::string error;
+    nlohmann::ordered_json out;
+    {
+        ScopedAgent scoped(agent);
+        if (folder) {
+            FolderPropRecord record;
+            FillFolderRecord(kFolder, record, &error);
+            out["result"] = ShowFolderProp(&record);
+            out["record"] = FolderToJson(record);
+        } else {
+            FilePropRecord record;
+            FillDocumentRecord(kSample, record, &error);
+            FillPictureFacts(kSample, record);
+            out["result"] = ShowFileProp(&host, &record, TRUE);
+            out["record"] = ToJson(record);
+        }
+    }
+    AfxGetThread()->m_pMainWnd = previousMain;
+    for (const ReceivedMessage& m : host.Received()) {
+        out["messages"].push_back({m.message, m.wParam, m.lParam});
+    }
+    for (const ShownMessage& m : CDesktop::Instance().Shown()) {
+        out["shown"].push_back({win32::Narrow(m.text), m.style});
+    }
+    out["left open"] = CDesktop::Instance().LeftOpen().size();
+    if (!CDesktop::Instance().LeftOpen().empty()) {
+        QTest::qFail("a window was left open", __FILE__, __LINE__);
+    }
+    return {out.dump(1), Files(profile.Folder())};
+}
+
+Outcome RunScript(bool folder, const std::string& script) {
+    std::istringstream in(script);
+    CStepAgent agent;
+    bool expectFailed = false;
+    AddScriptSteps(ParseScript(in), agent, [](const std::string&) {}, &expectFailed);
+    Outcome outcome = Run(folder, &agent);
+    if (agent.HasFailed() || agent.StepsLeft() != 0) {
+        QTest::qFail(("the script failed: " + agent.Failure()).c_str(), __FILE__, __LINE__);
+    }
+    return outcome;
+}
+
+Outcome RunPerson(bool folder, Person& person) {
+    Outcome outcome = Run(folder, &view::ViewAgent::Instance());
+    if (person.TimedOut()) {
+        QTest::qFail("a window was left open", __FILE__, __LINE__);
+    }
+    if (person.ScenesLeft() != 0) {
+        QTest::qFail("scenes left over", __FILE__, __LINE__);
+    }
+    return outcome;
+}
+
+// One flow: the script, and the same actions as a person's scenes on the real widgets.
+struct Flow {
+    const char* name;
+    bool folder;
+    const char* script;
+    const char* evidence;  // found in the report or the files when the flow did its work
+    std::function<void(Person&)> scenes;
+};
+
+const Flow kFlows[] = {
+    {"authors through the glossary, Enter on it, OK", false,
+     "click 1031\ntype 1059 Ada Lovelace\nclick 1056\ninsert 1059 Grace Hopper\nclick 1056\n"
+     "key enter\nclick 1\n",
+     "Ada Lovelace^Grace Hopper",
+     [](Person& p) {
+         p.Then([](QWidget*) {
+              ClickOn(1031);
+              ClickOn(IDOK);
+          })
+             .Then([](QWidget*) {
+                 TypeInto(1059, "Ada Lovelace");
+                 ClickOn(1056);
+                 TypeInto(1059, "Grace Hopper");
+                 ClickOn(1056);
+                 QTest::keyClick(Widget(1058), Qt::Key_Return);
+             });
+     }},
+    {"Read Only ticked, memo typed, OK", false, "click 1030\ninsert 1023 Low tide\nclick 1\n",
+     "6029",
+     [](Person& p) {
+         p.Then([](QWidget*) {
+             ClickOn(1030);
+             TypeInto(1023, "Low tide");
+             ClickOn(IDOK);
+         });
+     }},
+    {"memo typed, closed with the title bar", false, "insert 1023 Gone\nclick 2\n",
+     "\"result\": 0",
+     [](Person& p) {
+         p.Then([](QWidget* sheet) {
+             TypeInto(1023, "Gone");
+             sheet->close();
+         });
+     }},
+    {"a message box answered", true,
+     "click 1054\nclick 1055\nclick 1056\nclick 1\nanswer ok\nclick 2\nclick 2\n",
+     "Choose the e-mail folder",
+     [](Person& p) {
+         p.Then([](QWidget*) {
+              ClickOn(1054);
+              ClickOn(1055);
+              ClickOn(IDCANCEL);
+          })
+             .Then([](QWidget*) {
+                 ClickOn(1056);
+                 ClickOn(IDOK);
+                 ClickOn(IDCANCEL);
+             })
+             .Then([](QWidget*) { ClickOn(IDOK); });
+     }},
+    {"inbox settings with a folder chosen in the tree", true,
+     "click 1054\nclick 1055\nclick 1058\nclick 1061\nchoose C:\\QDProp\\Work\nclick 1\nclick 1\n"
+     "click 1\n",
+     "C:\\QDProp\\Work",
+     [](Person& p) {
+         p.Then([](QWidget*) {
+              ClickOn(1054);
+              ClickOn(1055);
+              ClickOn(IDOK);
+          })
+             .Then([](QWidget*) {
+                 ClickOn(1058);
+                 ClickOn(1061);
+                 ClickOn(IDOK);
+             })
+             .Then([](QWidget*) {
+                 ClickTreeItem(14145, "Computer");
+                 ClickTreeItem(14145, "C:\\");
+                 ClickTreeItem(14145, "QDProp");
+                 ClickTreeItem(14145, "Work");
+                 ClickOn(IDOK);
+             });
+     }},
+};
+
+// The colour at a point of the widget's picture, in its logical pixels.
+QColor PixelAt(const QImage& image, const QPoint& at) {
+    const double ratio = image.devicePixelRatio();
+    return image.pixelColor(static_cast<int>(at.x() * ratio), static_cast<int>(at.y() * ratio));
+}
+
+}  // namespace
+
+class ViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        const char* why = nullptr;
+        QVERIFY2(QDViewAgent(&why) != nullptr, why);
+    }
+
+    void sheetWidgetsMirrorTheModel() {
+        TestProfile profile;
+        CStepAgent agent;
+        agent.Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
+            .Then([](WindowOperator& op) { op.ShowPage(1); })
+            .Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
+            .Then([](WindowOperator& op) { op.ShowPage(2); })
+            .Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
+            .Then([](WindowOperator& op) {
+                op.ShowPage(0);
+                op.Click(1030);
+                op.Type(1023, L"two\r\nlines");
+            })
+            .Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
+            .Then([](WindowOperator& op) { op.Click(1031); })  // the glossary over the sheet
+            .Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
+            .Then([](WindowOperator& op) {
+                op.Type(1059, L"Ada");
+                op.Click(1056);
+            })
+            .Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
+            .Then([](WindowOperator& op) { op.Click(IDOK); })
+            .Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+        Run(false, &agent);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QCOMPARE(agent.StepsLeft(), size_t{0});
+    }
+
+    // A document that is no picture: the File Content page, made while the sheet is shown,
+    // hides its resolution row and moves the rows below it up; without categories the
+    // Information page hides the category row.
+    void pageThatHidesAndMovesRows() {
+        TestProfile profile;
+        profile.SetHostValue(L"Host", L"SupportCategory", L"0");
+        profile.WriteFile("Docs/letter.txt", "Dear reader");
+        CStepAgent agent;
+        std::string before, after;
+        agent.Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
+            .Then([](WindowOperator& op) { op.ShowPage(1); })
+            .Then([](WindowOperator& op) {
+                QVERIFY(!op.IsVisible(1041));  // the resolution row went
+                CompareWithModel(op.Window());
+            })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+        FilePropRecord record;
+        std::string error;
+        QVERIFY(FillDocumentRecord(L"C:\\Docs\\letter.txt", record, &error));
+        {
+            ScopedAgent scoped(&agent);
+            ShowFileProp(nullptr, &record, TRUE);
+        }
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QCOMPARE(agent.StepsLeft(), size_t{0});
+    }
+
+    void folderWindowsMirrorTheModel() {
+        TestProfile profile;
+        const auto compare = [](WindowOperator& op) { CompareWithModel(op.Window()); };
+        CStepAgent agent;
+        agent.Then(compare)
+            .Then([](WindowOperator& op) { op.Click(1054); })
+            .Then(compare)
+            .Then([](WindowOperator& op) { op.Click(1055); })  // inbox settings
+            .Then(compare)
+            .Then([](WindowOperator& op) { op.Click(1056); })
+            .Then(compare)
+            .Then([](WindowOperator& op) { op.Click(1060); })  // the mail-folder chooser
+            .Then(compare)
+            .Then([](WindowOperator& op) { op.Choose("personal: Sent"); })
+            .Then(compare)
+            .Then([](WindowOperator& op) { op.Click(IDOK); })
+            .Then([](WindowOperator& op) {
+                op.Click(1058);
+                op.Click(1061);  // the folder chooser
+            })
+            .Then(compare)
+            .Then([](WindowOperator& op) { op.Choose("C:\\QDProp"); })
+            .Then(compare)
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); })
+            .Then([](WindowOperator& op) { op.Click(IDOK); })  // no local folder: a message
+            .Then(compare)
+            .Then([](WindowOperator& op) { op.Answer("ok"); })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+        Run(true, &agent);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QCOMPARE(agent.StepsLeft(), size_t{0});
+    }
+
+    // Red on the left half, blue on the right: the preview shows those colours inside the
+    // bitmap's rectangle, and the dimension marks' lines are drawn where the dump says.
+    void previewShowsThePicturesPixelsAndTheMarks() {
+        TestProfile profile;
+        QImage picture(160, 120, QImage::Format_RGB888);
+        picture.fill(Qt::red);
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 80; x < 160; ++x) {
+                picture.setPixelColor(x, y, Qt::blue);
+            }
+        }
+        QVERIFY(picture.save(QString::fromStdString(profile.LinuxPath("Docs/halves.png")), "PNG"));
+        CStepAgent agent;
+        agent.Then([](WindowOperator& op) { op.ShowPage(1); })
+            .Then([](WindowOperator& op) {
+                const QImage shot = view::Grab(op.Window());
+                QWidget* top = view::WindowMirror::Instance().TopLevel(op.Window());
+                HWND preview = op.Control(1048);
+                const auto& items = CPaintRecord::Instance().Items(preview);
+                QCOMPARE(items.size(), size_t{1});
+                QCOMPARE(items[0].kind, DrawnItem::Kind::Bitmap);
+                const QPoint origin = view::WindowMirror::Instance().WidgetOf(preview)->mapTo(top, QPoint());
+                const RECT& r = items[0].rect;
+                const int midY = (r.top + r.bottom) / 2;
+                const QColor left = PixelAt(shot, origin + QPoint(r.left + (r.right - r.left) / 4, midY));
+                const QColor right = PixelAt(shot, origin + QPoint(r.right - (r.right - r.left) / 4, midY));
+                QVERIFY2(left.red() > 230 && left.green() < 25 && left.blue() < 25,
+                         qPrintable(left.name()));
+                QVERIFY2(right.blue() > 230 && right.red() < 25 && right.green() < 25,
+                         qPrintable(right.name()));
+                int lines = 0;
+                for (int id : {1047, 1046}) {
+                    HWND marks = op.Control(id);
+                    const QPoint at = view::WindowMirror::Instance().WidgetOf(marks)->mapTo(top, QPoint());
+                    for (const DrawnItem& item : CPaintRecord::Instance().Items(marks)) {
+                        if (item.kind != DrawnItem::Kind::Line) {
+                            continue;
+                        }
+                        ++lines;
+                        const QPoint middle((item.from.x + item.to.x) / 2, (item.from.y + item.to.y) / 2);
+                        const QColor ink = PixelAt(shot, at + middle);
+                        QVERIFY2(ink.lightness() < 60, qPrintable(QString("mark %1 at %2,%3 is %4")
+                                                                      .arg(id).arg(middle.x())
+                                                                      .arg(middle.y()).arg(ink.name())));
+                    }
+                }
+                QCOMPARE(lines, 6);
+            })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+        FilePropRecord record;
+        std::string error;
+        QVERIFY(FillDocumentRecord(L"C:\\Docs\\halves.png", record, &error));
+        FillPictureFacts(L"C:\\Docs\\halves.png", record);
+        {
+            ScopedAgent scoped(&agent);
+            ShowFileProp(nullptr, &record, TRUE);
+        }
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QCOMPARE(agent.StepsLeft(), size_t{0});
+    }
+
+    void personActsAsTheScript_data() {
+        QTest::addColumn<int>("row");
+        for (size_t i = 0; i < std::size(kFlows); ++i) {
+            QTest::newRow(kFlows[i].name) << static_cast<int>(i);
+        }
+    }
+    void personActsAsTheScript() {
+        QFETCH(int, row);
+        const Flow& flow = kFlows[row];
+        const Outcome script = RunScript(flow.folder, flow.script);
+        Person person;
+        flow.scenes(person);
+        const Outcome shown = RunPerson(flow.folder, person);
+        if (shown.report != script.report) {
+            qWarning("person:\n%s\nscript:\n%s", shown.report.c_str(), script.report.c_str());
+        }
+        QCOMPARE(QString::fromStdString(shown.report), QString::fromStdString(script.report));
+        QVERIFY(shown.files == script.files);
+        std::string everything = script.report;
+        for (const auto& [name, bytes] : script.files) {
+            everything += bytes;
+        }
+        QVERIFY2(everything.find(flow.evidence) != std::string::npos, flow.evidence);
+    }
+};
+
+QTEST_MAIN(ViewTest)
+#include "ViewTest.moc"
