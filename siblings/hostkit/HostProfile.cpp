@@ -103,23 +103,19 @@ HostProfile& HostProfile::Current() {
 }
 
 std::string HostProfile::DefaultProfileFolder() {
-    std::vector<std::string> candidates;
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&HostProfile::DefaultProfileFolder), &info) != 0 &&
-        info.dli_fname != nullptr) {
-        // Installed: <prefix>/lib/qdprop/libhostkit.so beside <prefix>/share/qdprop/profile.
-        const fs::path lib = fs::path(info.dli_fname).parent_path();
-        candidates.push_back((lib / "../../share/qdprop/profile").lexically_normal().string());
+    if (dladdr(reinterpret_cast<void*>(&HostProfile::DefaultProfileFolder), &info) == 0 ||
+        info.dli_fname == nullptr) {
+        return {};
     }
-    candidates.emplace_back(QDPROP_PROFILE_INSTALLED);
-    candidates.emplace_back(QDPROP_PROFILE_SOURCE);
-    for (const std::string& c : candidates) {
-        std::error_code ec;
-        if (fs::is_regular_file(fs::path(c) / "host.ini", ec)) {
-            return c;
-        }
+    // A library knows only the layout it lives in: the build's library folder has the source
+    // tree's profile, any other folder is an installed <libdir>/qdprop beside <datadir>.
+    const fs::path lib = fs::path(info.dli_fname).parent_path();
+    std::error_code ec;
+    if (fs::equivalent(lib, QDPROP_BUILD_LIBRARY_FOLDER, ec)) {
+        return QDPROP_PROFILE_SOURCE;
     }
-    return QDPROP_PROFILE_SOURCE;
+    return (lib / QDPROP_PROFILE_FROM_LIBDIR).lexically_normal().string();
 }
 
 bool HostProfile::Open(const std::string& folder, std::string* error) {

@@ -29,7 +29,8 @@ public:
     const std::string& Folder() const { return m_folder; }
     // The profile folder used when none is opened: $QDPROP_PROFILE, else the user's own.
     static std::string UserFolder();
-    // The shipped profile that new ones are copied from.
+    // The shipped profile that new ones are copied from: beside the installed library, or the
+    // source tree's for a library of the build tree; empty when the library cannot find itself.
     static std::string DefaultProfileFolder();
 
     // A value of host.ini, trimmed; empty when missing.
