@@ -1,5 +1,6 @@
 #include "WidgetTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -31,6 +32,14 @@ constexpr int kComboHeight = 22;      // the closed box; the model's height incl
 DWORD ButtonType(HWND hwnd) { return hwnd->style & BS_TYPEMASK; }
 bool Has(HWND hwnd, DWORD bits) { return (hwnd->style & bits) == bits; }
 QString Text(HWND hwnd) { return QString::fromStdWString(hwnd->text); }
+
+// A read-only edit shows the dialog's face behind its text, as the system's does.
+void ShowReadOnly(QWidget* edit, bool readOnly) {
+    QPalette palette = edit->palette();
+    palette.setBrush(QPalette::Base, readOnly ? edit->parentWidget()->palette().window()
+                                              : QApplication::palette(edit).base());
+    edit->setPalette(palette);
+}
 
 QStringList Items(HWND hwnd) {
     QStringList items;
@@ -228,6 +237,7 @@ void SyncMultiLineEdit(HWND hwnd, QWidget* widget) {
         edit->setPlainText(text);
     }
     edit->setReadOnly(Has(hwnd, ES_READONLY));
+    ShowReadOnly(edit, Has(hwnd, ES_READONLY));
     QTextCursor cursor = edit->textCursor();
     cursor.setPosition(ShownIndex(hwnd->text, hwnd->selStart));
     cursor.setPosition(ShownIndex(hwnd->text, hwnd->selEnd), QTextCursor::KeepAnchor);
@@ -249,6 +259,7 @@ void SyncEdit(HWND hwnd, QWidget* widget) {
         edit->setText(text);
     }
     edit->setReadOnly(Has(hwnd, ES_READONLY));
+    ShowReadOnly(edit, Has(hwnd, ES_READONLY));
     const int start = ShownIndex(hwnd->text, hwnd->selStart);
     const int end = ShownIndex(hwnd->text, hwnd->selEnd);
     if (start == end) {
