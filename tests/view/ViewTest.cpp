@@ -394,6 +394,9 @@ private slots:
             .Then([](WindowOperator& op) {
                 const QImage shot = view::Grab(op.Window());
                 QWidget* top = view::WindowMirror::Instance().TopLevel(op.Window());
+                // The whole window at the screen's device pixel ratio.
+                QCOMPARE(shot.devicePixelRatio(), qApp->devicePixelRatio());
+                QCOMPARE(shot.size(), top->size() * qApp->devicePixelRatio());
                 HWND preview = op.Control(1048);
                 const auto& items = CPaintRecord::Instance().Items(preview);
                 QCOMPARE(items.size(), size_t{1});
