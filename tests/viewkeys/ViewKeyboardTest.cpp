@@ -28,8 +28,12 @@ struct Press {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text;
 };
-Press K(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}}; }
-Press Alt(char letter) { return {static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier, {}}; }
+Press K(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return {key, modifiers, {}};
+}
+Press Alt(char letter) {
+    return {static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier, {}};
+}
 Press Typed(const char* text) { return {Qt::Key_unknown, Qt::NoModifier, QString(text)}; }
 
 // The key as the window operator takes it.
