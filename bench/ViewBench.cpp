@@ -7,9 +7,14 @@
 // directly with Qt widgets, from its constructor to its first painted frame.
 // Goal: the view at most 1.5 times the plain dialog.
 //
-// Script: the same script (a dump of every page, then Escape) run headless, and with a
-// screenshot of the sheet at every dump, in this process and as whole runs of the host tool
-// (without and with --screenshot). Goal: the screenshots at most 1.3 times the headless run.
+// ContentPage: from a click on the File Content tab to that page's first painted frame, where
+// the picture's preview is; the plain dialog makes the same page's controls then, with the
+// preview decoded by Qt at the size that fits the frame. Beside them the library's own part,
+// the page made in the model headless.
+//
+// Script: a dump of the sheet, or of every page, then Escape; headless, and with a screenshot
+// at every dump, in this process and as whole runs of the host tool (without and with
+// --screenshot). Goal: the screenshots at most 1.3 times the headless run.
 //
 // After the runs it prints the ratios.
 #include <benchmark/benchmark.h>
@@ -22,6 +27,7 @@
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,7 +36,9 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStyleFactory>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -38,12 +46,14 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/afx/PropertySheet.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WindowDump.h"
+#include "qdprop/ControlIds.h"
 #include "qdprop/ShowFileProp.h"
 #include "siblings/hostkit/HostProfile.h"
 #include "support/ToolRun.h"
@@ -104,7 +114,8 @@ bool MakeBigJpeg(const std::string& path) {
         const int y = random.bounded(kBig.height);
         const int r = 20 + random.bounded(300);
         QRadialGradient blob(x, y, r);
-        blob.setColorAt(0, QColor(random.bounded(256), random.bounded(256), random.bounded(256), 160));
+        blob.setColorAt(0,
+                        QColor(random.bounded(256), random.bounded(256), random.bounded(256), 160));
         blob.setColorAt(1, QColor(0, 0, 0, 0));
         painter.setBrush(blob);
         painter.drawEllipse(QPoint(x, y), r, r);
@@ -115,8 +126,9 @@ bool MakeBigJpeg(const std::string& path) {
         for (int x = 0; x < image.width(); ++x) {
             const int grain = static_cast<int>(random.bounded(13)) - 6;
             const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                           std::clamp(qBlue(p) + grain, 0, 255));
+            line[x] =
+                qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
+                     std::clamp(qBlue(p) + grain, 0, 255));
         }
     }
     return image.save(QString::fromStdString(path), "JPEG", 90);
@@ -159,11 +171,15 @@ private:
     bool m_painted = false;
 };
 
-void DeleteClosedWidgets() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void DeleteClosedWidgets() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Starts the figures of a run; Google Benchmark runs a benchmark more than once and the last
 // run counts.
-Timing& Start(const std::string& name) { return g_timings[name] = Timing(); }
+Timing& Start(const std::string& name) {
+    return g_timings[name] = Timing();
+}
 
 void Note(benchmark::State& state, Timing& timing, double seconds) {
     state.SetIterationTime(seconds);
@@ -212,6 +228,7 @@ void BM_ViewFirstFrame(benchmark::State& state, const Document* document) {
 // --- the plain Qt dialog of the same controls
 
 struct ControlSpec {
+    int id;
     WindowClass cls;
     DWORD style;
     QString text;
@@ -224,7 +241,8 @@ struct SheetSpec {
     QSize size;
     QRect tabs, page;
     QStringList tabNames;
-    std::vector<ControlSpec> pageControls, sheetControls;
+    std::vector<ControlSpec> pages[2];  // the start page's controls and the File Content page's
+    std::vector<ControlSpec> sheetControls;
 };
 
 QRect RectOf(HWND hwnd) {
@@ -237,7 +255,8 @@ ControlSpec SpecOf(HWND c) {
     for (const std::wstring& item : c->items) {
         items << QString::fromStdWString(item);
     }
-    return {c->cls,
+    return {c->id,
+            c->cls,
             c->style,
             QString::fromStdWString(c->text).remove('&'),
             RectOf(c),
@@ -247,12 +266,18 @@ ControlSpec SpecOf(HWND c) {
             items};
 }
 
-// The sheet of the document as the model holds it when it first shows.
+// The sheet of the document as the model holds it when it first shows, and its File Content
+// page as it first shows.
 SheetSpec ReadSheet(const Document& document) {
     SheetSpec spec;
     CStepAgent agent;
     agent.Then([&](WindowOperator& op) {
         HWND sheet = op.Window();
+        op.ShowPage(1);
+        for (HWND control : op.CurrentPage()->children) {
+            spec.pages[1].push_back(SpecOf(control));
+        }
+        op.ShowPage(0);
         spec.caption = QString::fromStdWString(sheet->text);
         spec.size = RectOf(sheet).size();
         for (HWND child : sheet->children) {
@@ -264,7 +289,7 @@ SheetSpec ReadSheet(const Document& document) {
             } else if (child == op.CurrentPage()) {
                 spec.page = RectOf(child);
                 for (HWND control : child->children) {
-                    spec.pageControls.push_back(SpecOf(control));
+                    spec.pages[0].push_back(SpecOf(control));
                 }
             } else if (child->cls != WindowClass::Dialog) {
                 spec.sheetControls.push_back(SpecOf(child));
@@ -276,6 +301,18 @@ SheetSpec ReadSheet(const Document& document) {
     FilePropRecord record = RecordOf(document);
     ShowFileProp(nullptr, &record, TRUE);
     return spec;
+}
+
+// The preview as a Qt program makes it: the picture decoded at the size that fits the frame.
+QWidget* PlainPreview(const ControlSpec& c, const Document& document, QWidget* parent) {
+    QImageReader reader(QString::fromStdString(g_profile + "/drive_c/Docs/") +
+                        QString::fromWCharArray(document.file));
+    reader.setScaledSize(
+        QSize(document.width, document.height).scaled(c.rect.size(), Qt::KeepAspectRatio));
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(QPixmap::fromImage(reader.read()));
+    return label;
 }
 
 QWidget* PlainControl(const ControlSpec& c, QWidget* parent) {
@@ -336,7 +373,21 @@ QWidget* PlainControl(const ControlSpec& c, QWidget* parent) {
     return widget;
 }
 
-QDialog* PlainDialog(const SheetSpec& spec) {
+QWidget* PlainPage(const SheetSpec& spec, int index, const Document& document, QWidget* dialog) {
+    auto* page = new QWidget(dialog);
+    page->setGeometry(spec.page);
+    for (const ControlSpec& c : spec.pages[index]) {
+        QWidget* widget = c.id == qdprop::ids::content::IDC_PREVIEW
+                              ? PlainPreview(c, document, page)
+                              : PlainControl(c, page);
+        widget->setGeometry(c.rect);
+    }
+    return page;
+}
+
+// The sheet's tabs, the start page and the buttons; the File Content page is made when its tab
+// is first chosen, as the sheet makes its pages.
+QDialog* PlainDialog(const SheetSpec& spec, const Document& document) {
     auto* dialog = new QDialog;
     dialog->setWindowTitle(spec.caption);
     dialog->setFixedSize(spec.size);
@@ -345,15 +396,23 @@ QDialog* PlainDialog(const SheetSpec& spec) {
     for (const QString& name : spec.tabNames) {
         tabs->addTab(new QWidget, name);
     }
-    auto* page = new QWidget(dialog);
-    page->setGeometry(spec.page);
-    for (const ControlSpec& c : spec.pageControls) {
-        PlainControl(c, page);
-    }
+    QWidget* start = PlainPage(spec, 0, document, dialog);
+    QObject::connect(tabs, &QTabWidget::currentChanged, dialog, [=, &spec, &document](int index) {
+        if (index == 1) {
+            start->hide();
+            PlainPage(spec, 1, document, dialog)->show();
+        }
+    });
     for (const ControlSpec& c : spec.sheetControls) {
         PlainControl(c, dialog);
     }
     return dialog;
+}
+
+// A person's click on the sheet's second tab, "File Content".
+void ClickContentTab(QWidget* window) {
+    auto* bar = window->findChild<QTabBar*>();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
 }
 
 void BM_PlainQtFirstFrame(benchmark::State& state, const Document* document) {
@@ -365,7 +424,7 @@ void BM_PlainQtFirstFrame(benchmark::State& state, const Document* document) {
         FirstFrame frame([&dialog](QWidget* w) { return w == dialog; },
                          [&loop](QWidget*) { loop.quit(); });
         const Clock::time_point start = Clock::now();
-        dialog = PlainDialog(spec);
+        dialog = PlainDialog(spec, *document);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->show();
         loop.exec();
@@ -374,18 +433,101 @@ void BM_PlainQtFirstFrame(benchmark::State& state, const Document* document) {
     }
 }
 
+// From the click on the File Content tab to that page's first painted frame, with the preview.
+void BM_ViewContentPage(benchmark::State& state, const Document* document) {
+    ScopedAgent scoped(ViewAgent());
+    Timing& timing = Start(std::string("view page/") + document->name);
+    for (auto _ : state) {
+        FilePropRecord record = RecordOf(*document);
+        std::unique_ptr<FirstFrame> page;
+        Clock::time_point start;
+        FirstFrame sheet([](QWidget* w) { return w->windowTitle() == "File Property"; },
+                         [&](QWidget* window) {
+                             page = std::make_unique<FirstFrame>(
+                                 [window](QWidget* w) { return w == window; },
+                                 [](QWidget* w) { w->close(); });
+                             start = Clock::now();
+                             ClickContentTab(window);
+                         });
+        ShowFileProp(nullptr, &record, TRUE);
+        if (page == nullptr || !page->Painted()) {
+            state.SkipWithError("the page was never painted");
+            return;
+        }
+        Note(state, timing, Seconds(start, page->At()));
+        DeleteClosedWidgets();
+    }
+}
+
+// The library's own part of it: the page made and drawn in the model, headless.
+void BM_HeadlessContentPage(benchmark::State& state, const Document* document) {
+    Timing& timing = Start(std::string("headless page/") + document->name);
+    for (auto _ : state) {
+        FilePropRecord record = RecordOf(*document);
+        double seconds = 0;
+        CStepAgent agent;
+        agent.Then([&](WindowOperator& op) {
+            const Clock::time_point start = Clock::now();
+            op.ShowPage(1);
+            seconds = Seconds(start, Clock::now());
+            op.PressKey(Key::Escape);
+        });
+        ScopedAgent scoped(&agent);
+        ShowFileProp(nullptr, &record, TRUE);
+        Note(state, timing, seconds);
+    }
+}
+
+void BM_PlainQtContentPage(benchmark::State& state, const Document* document) {
+    const SheetSpec spec = ReadSheet(*document);
+    Timing& timing = Start(std::string("plain page/") + document->name);
+    for (auto _ : state) {
+        QEventLoop loop;
+        QDialog* dialog = PlainDialog(spec, *document);
+        std::unique_ptr<FirstFrame> page;
+        Clock::time_point start;
+        FirstFrame first([dialog](QWidget* w) { return w == dialog; },
+                         [&](QWidget* window) {
+                             page = std::make_unique<FirstFrame>(
+                                 [window](QWidget* w) { return w == window; },
+                                 [&loop](QWidget*) { loop.quit(); });
+                             start = Clock::now();
+                             ClickContentTab(window);
+                         });
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+        loop.exec();
+        Note(state, timing, Seconds(start, page->At()));
+        delete dialog;
+    }
+}
+
 // --- the script: headless, and with a screenshot at every dump
 
-void RunScript(bool shots) {
+// The scripts: a dump of the sheet as it shows, or of every page; then Escape.
+struct Script {
+    const char* name;
+    bool everyPage;
+    bool shots;
+};
+const Script kSheetHeadless = {"sheet/headless", false, false};
+const Script kSheetShots = {"sheet/screenshots", false, true};
+const Script kPagesHeadless = {"pages/headless", true, false};
+const Script kPagesShots = {"pages/screenshots", true, true};
+
+void RunScript(const Script& script) {
     const std::string png = g_dir + "/shot.png";
     CStepAgent agent;
     agent.Then([&](WindowOperator& op) {
         HWND tab = GetDlgItem(op.Window(), AFX_IDC_TAB_CONTROL);
-        for (int i = 0; i < static_cast<int>(tab->items.size()); ++i) {
-            op.ShowPage(i);
+        const int pages = script.everyPage ? static_cast<int>(tab->items.size()) : 1;
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0) {
+                op.ShowPage(i);
+            }
             benchmark::DoNotOptimize(DumpWindow(op.Window(), false));
             const char* error = nullptr;
-            if (shots && !QDViewScreenshot(op.Window(), png.c_str(), &error)) {
+            if (script.shots && !QDViewScreenshot(op.Window(), png.c_str(), &error)) {
                 std::cerr << "screenshot: " << error << "\n";
                 std::exit(1);
             }
@@ -397,28 +539,29 @@ void RunScript(bool shots) {
     ShowFileProp(nullptr, &record, TRUE);
 }
 
-void BM_ScriptInProcess(benchmark::State& state, bool shots) {
-    Timing& timing = Start(shots ? "process/shots" : "process/headless");
+void BM_ScriptInProcess(benchmark::State& state, const Script* script) {
+    Timing& timing = Start(std::string("process/") + script->name);
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        RunScript(shots);
+        RunScript(*script);
         Note(state, timing, Seconds(start, Clock::now()));
         DeleteClosedWidgets();
     }
 }
 
 // The host tool as a person runs it, a fresh process each time.
-void BM_ScriptTool(benchmark::State& state, bool shots) {
-    const std::string script = g_dir + "/pages.txt";
-    std::ofstream(script) << "dump\npage 1\ndump\npage 2\ndump\nkey escape\n";
+void BM_ScriptTool(benchmark::State& state, const Script* script) {
+    const std::string file = g_dir + "/" + (script->everyPage ? "pages" : "sheet") + ".txt";
+    std::ofstream(file) << (script->everyPage ? "dump\npage 1\ndump\npage 2\ndump\nkey escape\n"
+                                              : "dump\nkey escape\n");
     std::string command = BinaryDir() + "/app/qdprop/qdprop --profile '" + g_profile +
-                          "' file 'C:\\Docs\\sample.jpg' --script '" + script + "'";
-    if (shots) {
+                          "' file 'C:\\Docs\\sample.jpg' --script '" + file + "'";
+    if (script->shots) {
         command += " --screenshot '" + g_dir + "/shots" + "'";
     }
     // The tool renders offscreen on its own when there is no display; so does this run.
     command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + command + " >/dev/null";
-    Timing& timing = Start(shots ? "tool/shots" : "tool/headless");
+    Timing& timing = Start(std::string("tool/") + script->name);
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         const ToolRun run = Shell(command);
@@ -430,14 +573,28 @@ void BM_ScriptTool(benchmark::State& state, bool shots) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_ViewFirstFrame, sample, &kSample)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainQtFirstFrame, sample, &kSample)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ViewFirstFrame, jpeg24mp, &kBig)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainQtFirstFrame, jpeg24mp, &kBig)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptInProcess, headless, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptInProcess, screenshots, true)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptTool, headless, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptTool, screenshots, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each iteration times itself (the frame's end, not the window's closing).
+#define TIMED(function, name, argument)                                                             \
+    BENCHMARK_CAPTURE(function, name, argument)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+TIMED(BM_ViewFirstFrame, sample, &kSample);
+TIMED(BM_PlainQtFirstFrame, sample, &kSample);
+TIMED(BM_ViewFirstFrame, jpeg24mp, &kBig);
+TIMED(BM_PlainQtFirstFrame, jpeg24mp, &kBig);
+TIMED(BM_ViewContentPage, sample, &kSample);
+TIMED(BM_PlainQtContentPage, sample, &kSample);
+TIMED(BM_HeadlessContentPage, sample, &kSample);
+TIMED(BM_ViewContentPage, jpeg24mp, &kBig);
+TIMED(BM_PlainQtContentPage, jpeg24mp, &kBig);
+TIMED(BM_HeadlessContentPage, jpeg24mp, &kBig);
+TIMED(BM_ScriptInProcess, sheet_headless, &kSheetHeadless);
+TIMED(BM_ScriptInProcess, sheet_screenshots, &kSheetShots);
+TIMED(BM_ScriptInProcess, pages_headless, &kPagesHeadless);
+TIMED(BM_ScriptInProcess, pages_screenshots, &kPagesShots);
+TIMED(BM_ScriptTool, sheet_headless, &kSheetHeadless);
+TIMED(BM_ScriptTool, sheet_screenshots, &kSheetShots);
+TIMED(BM_ScriptTool, pages_headless, &kPagesHeadless);
+TIMED(BM_ScriptTool, pages_screenshots, &kPagesShots);
 
 void PrintRatio(const char* what, const std::string& mine, const std::string& base, double goal) {
     const auto a = g_timings.find(mine);
@@ -446,8 +603,8 @@ void PrintRatio(const char* what, const std::string& mine, const std::string& ba
         b->second.iterations == 0) {
         return;
     }
-    const double ratio = (a->second.seconds / a->second.iterations) /
-                         (b->second.seconds / b->second.iterations);
+    const double ratio =
+        (a->second.seconds / a->second.iterations) / (b->second.seconds / b->second.iterations);
     std::cout << what << ": " << ratio << " (goal at most " << goal << ")"
               << (ratio <= goal ? "" : "  OVER") << "\n";
 }
@@ -480,14 +637,24 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    std::cout << "\nratios\n";
-    PrintRatio("view / plain Qt, sample", "view/sample",
-               "plain/sample", 1.5);
-    PrintRatio("view / plain Qt, 24-megapixel JPEG", "view/jpeg24mp",
-               "plain/jpeg24mp", 1.5);
-    PrintRatio("screenshots / headless, in process", "process/shots",
-               "process/headless", 1.3);
-    PrintRatio("screenshots / headless, the host tool", "tool/shots",
-               "tool/headless", 1.3);
+    if (!g_timings.empty()) {
+        std::cout << "\nratios\n";
+    }
+    PrintRatio("view / plain Qt, sample", "view/sample", "plain/sample", 1.5);
+    PrintRatio("view / plain Qt, 24-megapixel JPEG", "view/jpeg24mp", "plain/jpeg24mp", 1.5);
+    PrintRatio("File Content page, view / plain Qt, sample", "view page/sample",
+               "plain page/sample", 1.5);
+    PrintRatio("File Content page, view / plain Qt, 24-megapixel JPEG", "view page/jpeg24mp",
+               "plain page/jpeg24mp", 1.5);
+    for (const char* where : {"process", "tool"}) {
+        for (const char* script : {"sheet", "pages"}) {
+            const std::string base = std::string(where) + "/" + script;
+            const std::string what =
+                std::string("screenshots / headless, ") +
+                (std::string(where) == "tool" ? "the host tool, " : "in process, ") +
+                (std::string(script) == "sheet" ? "the sheet" : "every page");
+            PrintRatio(what.c_str(), base + "/screenshots", base + "/headless", 1.3);
+        }
+    }
     return 0;
 }

@@ -181,12 +181,16 @@ protected:
     }
 
 private:
-    // Keys of a model window go to the model; a pop-up (a combo's list, a calendar) keeps its
-    // own until it closes with a choice.
+    // Keys of a model window go to the model; a window of Qt's own (a combo's list, a
+    // calendar, the file dialog) keeps its keys until it closes with a choice.
     bool Key(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window()->windowType() == Qt::Popup ||
-            WindowMirror::Instance().WindowOf(widget) == nullptr) {
+        if (widget == nullptr) {
+            return false;
+        }
+        QWidget* window = widget->window();
+        HWND hwnd = WindowMirror::Instance().WindowOf(window);
+        if (hwnd == nullptr || WindowMirror::Instance().WidgetOf(hwnd) != window) {
             return false;
         }
         if (event->type() == QEvent::ShortcutOverride) {

@@ -14,8 +14,9 @@ std::string DisplayProblem();
 // The widget application, started when needed; null with *why set when Qt cannot start
 // (a host application that is no widget application).
 QApplication* EnsureApplication(bool offscreenWithoutDisplay, std::string* why);
-// The dialog font: DejaVu Sans at the pixel size whose average letter is 6 pixels wide and whose
-// line is at most 13 high, as the model's base units of 6 x 12 assume.
+// The dialog font: DejaVu Sans at the largest pixel size whose average letter is at most 6
+// pixels wide and whose line is at most 13 high, so that a text never needs more room than the
+// model's base units of 6 x 12 gave it (at 9 pixels the average letter is 5.6 wide).
 const QFont& DialogFont();
 
 }  // namespace view

@@ -1,5 +1,6 @@
 #include "WidgetTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -31,6 +32,14 @@ constexpr int kComboHeight = 22;      // the closed box; the model's height incl
 DWORD ButtonType(HWND hwnd) { return hwnd->style & BS_TYPEMASK; }
 bool Has(HWND hwnd, DWORD bits) { return (hwnd->style & bits) == bits; }
 QString Text(HWND hwnd) { return QString::fromStdWString(hwnd->text); }
+
+// A read-only edit shows the dialog's face behind its text, as the system's does.
+void ShowReadOnly(QWidget* edit, bool readOnly) {
+    QPalette palette = edit->palette();
+    palette.setBrush(QPalette::Base, readOnly ? edit->parentWidget()->palette().window()
+                                              : QApplication::palette(edit).base());
+    edit->setPalette(palette);
+}
 
 QStringList Items(HWND hwnd) {
     QStringList items;
@@ -228,6 +237,7 @@ void SyncMultiLineEdit(HWND hwnd, QWidget* widget) {
         edit->setPlainText(text);
     }
     edit->setReadOnly(Has(hwnd, ES_READONLY));
+    ShowReadOnly(edit, Has(hwnd, ES_READONLY));
     QTextCursor cursor = edit->textCursor();
     cursor.setPosition(ShownIndex(hwnd->text, hwnd->selStart));
     cursor.setPosition(ShownIndex(hwnd->text, hwnd->selEnd), QTextCursor::KeepAnchor);
@@ -249,6 +259,7 @@ void SyncEdit(HWND hwnd, QWidget* widget) {
         edit->setText(text);
     }
     edit->setReadOnly(Has(hwnd, ES_READONLY));
+    ShowReadOnly(edit, Has(hwnd, ES_READONLY));
     const int start = ShownIndex(hwnd->text, hwnd->selStart);
     const int end = ShownIndex(hwnd->text, hwnd->selEnd);
     if (start == end) {
@@ -312,6 +323,7 @@ void SyncFolderTree(HWND hwnd, QWidget* widget) {
     tree->clear();
     QTreeWidgetItem* parent = nullptr;
     QTreeWidgetItem* selected = nullptr;
+    std::vector<QTreeWidgetItem*> chain;
     const int sel = std::max(hwnd->curSel, 0);
     for (size_t i = 0; i < hwnd->items.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -320,16 +332,18 @@ void SyncFolderTree(HWND hwnd, QWidget* widget) {
         auto* item = parent == nullptr ? new QTreeWidgetItem(tree, {text})
                                        : new QTreeWidgetItem(parent, {text});
         item->setData(0, Qt::UserRole, index);
-        if (index < sel) {
+        if (index <= sel) {
             parent = item;
-        } else if (index == sel) {
             selected = item;
-            parent = item;
+            chain.push_back(item);
         } else {
+            // A subfolder opens when it is picked: it may hold folders of its own.
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
     }
-    tree->expandAll();
+    for (QTreeWidgetItem* item : chain) {
+        item->setExpanded(true);
+    }
     if (selected != nullptr && hwnd->curSel >= 0) {
         tree->setCurrentItem(selected);
         tree->scrollToItem(selected);

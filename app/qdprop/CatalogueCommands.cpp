@@ -1,5 +1,7 @@
 #include "CatalogueCommands.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "CatalogueSession.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "Commands.h"
@@ -21,6 +22,33 @@ bool IsNumeric(const std::string& name) {
 
 std::string FieldText(const nlohmann::json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+// The date texts are numbers that the pages write back as "%.4d" / "%.2d": "3" and "03" are the
+// same month, and an OK that only wrote it in that form changed nothing.
+bool IsDateField(const std::string& name) {
+    for (const char* part : {"Year", "Month", "Day"}) {
+        if (name.size() > std::strlen(part) &&
+            name.compare(name.size() - std::strlen(part), std::string::npos, part) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SameValue(const std::string& name, const nlohmann::json& a, const nlohmann::json& b) {
+    if (a == b) {
+        return true;
+    }
+    if (!IsDateField(name) || !a.is_string() || !b.is_string()) {
+        return false;
+    }
+    const std::string x = a.get<std::string>();
+    const std::string y = b.get<std::string>();
+    const auto isNumber = [](const std::string& t) {
+        return !t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return isNumber(x) && isNumber(y) && std::stol(x) == std::stol(y);
 }
 
 }  // namespace
@@ -111,7 +139,7 @@ nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& rec
                                                const std::wstring& memoFile) {
     std::vector<FieldChange> changes;
     for (const std::string& name : m_fields) {
-        if (!record.contains(name) || record[name] == m_loaded[name]) {
+        if (!record.contains(name) || SameValue(name, record[name], m_loaded[name])) {
             continue;
         }
         FieldChange change{name, 0, FieldText(record[name])};

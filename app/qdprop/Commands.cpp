@@ -340,8 +340,9 @@ int RunFolder(const RunOptions& o) {
     CAgent* person = PersonAgent(o);
     FolderPropRecord record;
     std::string error;
-    if (!FillFolderRecord(DrivePathOf(o.path), record, &error)) {
-        throw BadInput(NamedAsTyped(error, o.path, DrivePathOf(o.path)));
+    const std::wstring drivePath = DrivePathOf(o.path);
+    if (!FillFolderRecord(drivePath, record, &error)) {
+        throw BadInput(NamedAsTyped(error, o.path, drivePath));
     }
     const std::optional<nlohmann::json> given = ReadRecordFile(o.recordFile);
     FolderPropRecord checked = record;

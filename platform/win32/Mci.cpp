@@ -23,8 +23,20 @@ constexpr ErrorText kErrorTexts[] = {
     {MCIERR_MISSING_PARAMETER, L"The command lacks a parameter it needs."},
     {MCIERR_WAVE_INPUTSUNAVAILABLE,
      L"No sound input is available to record from. Connect a microphone, or name a WAV file "
-     L"to record from as the capture source (%s), then try again."},
+     L"to record from as the capture source (%setting), then try again."},
 };
+// The same error when a capture source is named but is no file that can be read.
+constexpr const wchar_t* kMissingCaptureSource =
+    L"No sound input is available to record from: the capture source %source does not exist. "
+    L"Name an existing WAV file (%setting), or leave it empty to record from a microphone, "
+    L"then try again.";
+
+void ReplaceAll(std::wstring& text, std::wstring_view field, const std::wstring& value) {
+    for (size_t at = text.find(field); at != std::wstring::npos;
+         at = text.find(field, at + value.size())) {
+        text.replace(at, field.size(), value);
+    }
+}
 
 std::set<MCIDEVICEID>& OpenDevices() {
     static std::set<MCIDEVICEID> devices;
@@ -79,10 +91,12 @@ BOOL mciGetErrorStringW(MCIERROR error, LPWSTR buffer, UINT size) {
     if (found == std::end(kErrorTexts)) {
         return FALSE;
     }
-    std::wstring text = found->text;
-    if (const size_t at = text.find(L"%s"); at != std::wstring::npos) {
-        text.replace(at, 2, win32::MediaDevices::Instance().CaptureSourceSetting());
-    }
+    const win32::MediaDevices& devices = win32::MediaDevices::Instance();
+    std::wstring text = error == MCIERR_WAVE_INPUTSUNAVAILABLE && !devices.CaptureSource().empty()
+                            ? kMissingCaptureSource
+                            : found->text;
+    ReplaceAll(text, L"%source", win32::Widen(devices.CaptureSource()));
+    ReplaceAll(text, L"%setting", devices.CaptureSourceSetting());
     const size_t n = std::min<size_t>(text.size(), size - 1);
     std::wmemcpy(buffer, text.c_str(), n);
     buffer[n] = 0;

@@ -118,6 +118,7 @@ Catalogue::~Catalogue() {
 }
 
 void Catalogue::Fail(const std::exception& e) const {
+    m_stampOnClose = false;  // a catalogue that failed is not known whole: check it next time
     throw CatalogueError(Describe(m_file, e, m_busyTimeoutMs));
 }
 

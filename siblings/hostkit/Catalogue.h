@@ -104,7 +104,7 @@ private:
     std::string m_file;
     std::unique_ptr<SQLite::Database> m_db;
     int m_busyTimeoutMs;
-    bool m_stampOnClose = false;  // opened whole and for writing: stamped when closed
+    mutable bool m_stampOnClose = false;  // opened whole for writing, no failure: stamped when closed
 };
 
 const char* RecordKindName(RecordKind kind);

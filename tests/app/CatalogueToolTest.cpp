@@ -249,22 +249,25 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
 TEST(CatalogueSession, ReportsTheFieldsAnotherRunChangedSinceAndStoresTheRest) {
     TestProfile profile;
     profile.WriteFile("Docs/a.pdf", "x");
-    const nlohmann::ordered_json loaded = {{"strAuthor", ""}, {"strKeywords", ""}, {"strMemo", ""}};
+    const nlohmann::ordered_json loaded = {
+        {"strAuthor", ""}, {"strKeywords", ""}, {"strMemo", ""}, {"strMonth", "3"}};
     CatalogueSession first(L"C:\\Docs\\a.pdf", RecordKind::Document, false);
     CatalogueSession second(L"C:\\Docs\\a.pdf", RecordKind::Document, false);
     first.SetLoaded(loaded);
     second.SetLoaded(loaded);
     nlohmann::ordered_json mine = loaded;
     mine["strAuthor"] = "Ann";
+    mine["strMonth"] = "5";
     EXPECT_EQ(first.Store(mine, L""), nlohmann::ordered_json::array());
     nlohmann::ordered_json theirs = loaded;
     theirs["strAuthor"] = "Bob";
     theirs["strKeywords"] = "red";
+    theirs["strMonth"] = "03";  // only written back in the pages' form: no change, no conflict
     const nlohmann::ordered_json conflicts = second.Store(theirs, L"");
     EXPECT_EQ(conflicts.dump(), R"([{"field":"strAuthor","stored":"Ann","yours":"Bob"}])");
     const nlohmann::json stored =
         CatalogueSession(L"C:\\Docs\\a.pdf", RecordKind::Document, false).StoredFields();
-    EXPECT_EQ(stored, nlohmann::json({{"strAuthor", "Ann"}, {"strKeywords", "red"}}));
+    EXPECT_EQ(stored, nlohmann::json({{"strAuthor", "Ann"}, {"strKeywords", "red"}, {"strMonth", "5"}}));
 }
 
 }  // namespace

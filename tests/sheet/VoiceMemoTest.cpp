@@ -320,11 +320,11 @@ TEST_F(VoiceMemoTest, RecordWithoutASoundInputShowsBothErrorsAndRecordsNothing) 
     // The first says what to connect or where to name a capture source, the second what
     // came of it; neither speaks of device identifiers.
     const std::wstring& first = CDesktop::Instance().Shown()[0].text;
-    EXPECT_NE(first.find(L"No sound input"), std::wstring::npos) << first;
-    EXPECT_NE(first.find(L"Connect a microphone"), std::wstring::npos) << first;
-    EXPECT_NE(first.find(L"VoiceCaptureSource in " + win32::Widen(m_profile.Folder() + "/host.ini")),
-              std::wstring::npos)
-        << first;
+    EXPECT_EQ(first, L"No sound input is available to record from: the capture source " +
+                         win32::Widen(m_profile.Folder() + "/no-such-mic.wav") +
+                         L" does not exist. Name an existing WAV file (VoiceCaptureSource in " +
+                         win32::Widen(m_profile.Folder() + "/host.ini") +
+                         L"), or leave it empty to record from a microphone, then try again.");
     EXPECT_EQ(CDesktop::Instance().Shown()[1].text,
               L"Nothing was recorded: the recording device could not be opened.");
     EXPECT_FALSE(fs::exists(Target()));

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QImage>
 #include <QTest>
 #include <filesystem>
@@ -63,9 +66,25 @@ std::map<std::string, std::string> Files(const std::string& folder) {
     return files;
 }
 
+// A short sound file of silence, 8 kHz, 8 bits, mono.
+std::string Wave() {
+    const auto word = [](uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const uint32_t samples = 800;
+    return "RIFF" + word(36 + samples, 4) + "WAVEfmt " + word(16, 4) + word(1, 2) + word(1, 2) +
+           word(8000, 4) + word(8000, 4) + word(1, 2) + word(8, 2) + "data" + word(samples, 4) +
+           std::string(samples, static_cast<char>(0x80));
+}
+
 // Shows the sample's sheet (or the folder dialog) with the agent and reports what came of it.
 Outcome Run(bool folder, CAgent* agent) {
     TestProfile profile;
+    profile.WriteFile("Docs/memo.wav", Wave());
+    // The file dialog for a voice memo starts in the documents folder: the profile's Docs.
+    setenv("XDG_DOCUMENTS_DIR", profile.LinuxPath("Docs").c_str(), 1);
     CHostWindow host;
     CWnd* previousMain = AfxGetThread()->m_pMainWnd;
     AfxGetThread()->m_pMainWnd = &host;
@@ -166,6 +185,49 @@ const Flow kFlows[] = {
              TypeInto(1023, "Gone");
              sheet->close();
          });
+     }},
+    {"memo typed with Enter and Backspace, OK", false,
+     "insert 1023 a\nkey enter\ninsert 1023 b\nclick 1\n", "a\\r\\nb",
+     [](Person& p) {
+         p.Then([](QWidget*) {
+             TypeInto(1023, "a");
+             QTest::keyClick(Widget(1023), Qt::Key_Return);
+             QTest::keyClicks(Widget(1023), "bx");
+             QTest::keyClick(Widget(1023), Qt::Key_Backspace);
+             ClickOn(IDOK);
+         });
+     }},
+    {"Escape on the glossary, then on the sheet", false, "click 1031\nkey escape\nkey escape\n",
+     "\"result\": 0",
+     [](Person& p) {
+         p.Then([](QWidget* sheet) {
+              ClickOn(1031);
+              QTest::keyClick(sheet, Qt::Key_Escape);
+          })
+             .Then([](QWidget* glossary) { QTest::keyClick(glossary, Qt::Key_Escape); });
+     }},
+    {"a voice memo added through the real file dialog", false,
+     "click 1025\nchoose C:\\Docs\\memo.wav\nclick 1\n", "WaveFilePath",
+     [](Person& p) {
+         p.Then([](QWidget*) {
+              ClickOn(1025);
+              ClickOn(IDOK);
+          })
+             .Then([](QWidget* window) {
+                 auto* files = qobject_cast<QFileDialog*>(window);
+                 QVERIFY(files != nullptr);
+                 // It starts in the folder of the dialog's drive path.
+                 const std::wstring start = WindowText(GetDlgItem(CDesktop::Instance().Top(), 1088));
+                 const auto linux = win32::DriveNamespace::Instance().Resolve(start);
+                 QVERIFY(linux.has_value());
+                 QCOMPARE(files->directory().absolutePath(),
+                          QDir(QString::fromStdString(*linux)).absolutePath());
+                 QVERIFY(files->nameFilters().join(";").contains("*.wav", Qt::CaseInsensitive));
+                 auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+                 QVERIFY(name != nullptr);
+                 QTest::keyClicks(name, "memo.wav");
+                 QTest::keyClick(name, Qt::Key_Return);
+             });
      }},
     {"a message box answered", true,
      "click 1054\nclick 1055\nclick 1056\nclick 1\nanswer ok\nclick 2\nclick 2\n",
@@ -332,6 +394,9 @@ private slots:
             .Then([](WindowOperator& op) {
                 const QImage shot = view::Grab(op.Window());
                 QWidget* top = view::WindowMirror::Instance().TopLevel(op.Window());
+                // The whole window at the screen's device pixel ratio.
+                QCOMPARE(shot.devicePixelRatio(), qApp->devicePixelRatio());
+                QCOMPARE(shot.size(), top->size() * qApp->devicePixelRatio());
                 HWND preview = op.Control(1048);
                 const auto& items = CPaintRecord::Instance().Items(preview);
                 QCOMPARE(items.size(), size_t{1});
@@ -374,6 +439,32 @@ private slots:
         }
         QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
         QCOMPARE(agent.StepsLeft(), size_t{0});
+    }
+
+    // A warning with OK and Cancel: the icon of its style left of the text, both buttons.
+    void messageBoxShowsTheIconAndButtonsOfItsStyle() {
+        CStepAgent agent;
+        agent.Then([](WindowOperator& op) {
+                CompareWithModel(op.Window());
+                QCOMPARE(op.Text(IDOK), std::wstring(L"OK"));
+                QCOMPARE(op.Text(IDCANCEL), std::wstring(L"Cancel"));
+                const QImage shot = view::Grab(op.Window());
+                const QColor face = PixelAt(shot, QPoint(2, 2));
+                int inked = 0;
+                for (int y = 12; y < 44; ++y) {
+                    for (int x = 12; x < 44; ++x) {
+                        inked += PixelAt(shot, QPoint(x, y)) != face ? 1 : 0;
+                    }
+                }
+                QVERIFY2(inked > 200, qPrintable(QString("%1 pixels of the icon drawn").arg(inked)));
+                QVERIFY(op.Control(0xFFFF)->rect.left >= 44);  // the text right of the icon
+            })
+            .Then([](WindowOperator& op) { op.Answer("cancel"); });
+        ScopedAgent scoped(&agent);
+        QCOMPARE(CDesktop::Instance().MessageBox(L"The folder is gone.", L"QDProp",
+                                                 MB_OKCANCEL | MB_ICONEXCLAMATION),
+                 IDCANCEL);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
     }
 
     void personActsAsTheScript_data() {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "platform/afx/Accessibility.h"
 #include "platform/afx/Desktop.h"
 #include "platform/afx/PropertySheet.h"
 #include "platform/afx/WindowOperator.h"
@@ -116,6 +117,8 @@ void CompareControl(HWND hwnd, QWidget* parent) {
     QVERIFY2(ShownText(widget) == ExpectedText(hwnd),
              qPrintable(what + " shows \"" + ShownText(widget) + "\", the model \"" +
                         ExpectedText(hwnd) + "\""));
+    QVERIFY2(widget->accessibleName() == QString::fromStdWString(AccessibleName(hwnd)),
+             qPrintable(what + " is named \"" + widget->accessibleName() + "\""));
     if (auto* box = qobject_cast<QCheckBox*>(widget)) {
         QVERIFY2(box->isChecked() == (hwnd->check == BST_CHECKED), qPrintable(what + " checked"));
     }

@@ -28,15 +28,13 @@ struct Press {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text;
 };
-Press K(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}}; }
-Press Alt(char letter) { return {static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier, {}}; }
+Press K(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return {key, modifiers, {}};
+}
+Press Alt(char letter) {
+    return {static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier, {}};
+}
 Press Typed(const char* text) { return {Qt::Key_unknown, Qt::NoModifier, QString(text)}; }
-
-struct Outcome {
-    INT_PTR result = 0;  // 0: the keys left the dialog open
-    int focus = 0;
-    std::string log;
-};
 
 // The key as the window operator takes it.
 void PressOnModel(WindowOperator& op, const Press& press) {
@@ -71,26 +69,13 @@ void PressOnModel(WindowOperator& op, const Press& press) {
 }
 
 Outcome ThroughTheOperator(const std::vector<Press>& presses) {
-    Resources resources;
-    CKeyDialog dialog;
-    Outcome out;
-    CStepAgent agent;
-    agent.Then([&](WindowOperator& op) {
+    return PressOnOperator([&](WindowOperator& op) {
         for (const Press& press : presses) {
             if (!op.Window()->modalEnded) {
                 PressOnModel(op, press);
             }
         }
-        out.focus = GetDlgCtrlID(op.Focused());
-        if (!op.Window()->modalEnded) {
-            EndDialog(op.Window(), 0);
-        }
     });
-    ScopedAgent scoped(&agent);
-    out.result = dialog.DoModal();
-    out.log = dialog.log;
-    EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
-    return out;
 }
 
 CAgent* View() {
