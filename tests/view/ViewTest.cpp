@@ -441,6 +441,32 @@ private slots:
         QCOMPARE(agent.StepsLeft(), size_t{0});
     }
 
+    // A warning with OK and Cancel: the icon of its style left of the text, both buttons.
+    void messageBoxShowsTheIconAndButtonsOfItsStyle() {
+        CStepAgent agent;
+        agent.Then([](WindowOperator& op) {
+                CompareWithModel(op.Window());
+                QCOMPARE(op.Text(IDOK), std::wstring(L"OK"));
+                QCOMPARE(op.Text(IDCANCEL), std::wstring(L"Cancel"));
+                const QImage shot = view::Grab(op.Window());
+                const QColor face = PixelAt(shot, QPoint(2, 2));
+                int inked = 0;
+                for (int y = 12; y < 44; ++y) {
+                    for (int x = 12; x < 44; ++x) {
+                        inked += PixelAt(shot, QPoint(x, y)) != face ? 1 : 0;
+                    }
+                }
+                QVERIFY2(inked > 200, qPrintable(QString("%1 pixels of the icon drawn").arg(inked)));
+                QVERIFY(op.Control(0xFFFF)->rect.left >= 44);  // the text right of the icon
+            })
+            .Then([](WindowOperator& op) { op.Answer("cancel"); });
+        ScopedAgent scoped(&agent);
+        QCOMPARE(CDesktop::Instance().MessageBox(L"The folder is gone.", L"QDProp",
+                                                 MB_OKCANCEL | MB_ICONEXCLAMATION),
+                 IDCANCEL);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+    }
+
     void personActsAsTheScript_data() {
         QTest::addColumn<int>("row");
         for (size_t i = 0; i < std::size(kFlows); ++i) {
