@@ -114,7 +114,8 @@ bool MakeBigJpeg(const std::string& path) {
         const int y = random.bounded(kBig.height);
         const int r = 20 + random.bounded(300);
         QRadialGradient blob(x, y, r);
-        blob.setColorAt(0, QColor(random.bounded(256), random.bounded(256), random.bounded(256), 160));
+        blob.setColorAt(0,
+                        QColor(random.bounded(256), random.bounded(256), random.bounded(256), 160));
         blob.setColorAt(1, QColor(0, 0, 0, 0));
         painter.setBrush(blob);
         painter.drawEllipse(QPoint(x, y), r, r);
@@ -125,8 +126,9 @@ bool MakeBigJpeg(const std::string& path) {
         for (int x = 0; x < image.width(); ++x) {
             const int grain = static_cast<int>(random.bounded(13)) - 6;
             const QRgb p = line[x];
-            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                           std::clamp(qBlue(p) + grain, 0, 255));
+            line[x] =
+                qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
+                     std::clamp(qBlue(p) + grain, 0, 255));
         }
     }
     return image.save(QString::fromStdString(path), "JPEG", 90);
@@ -169,11 +171,15 @@ private:
     bool m_painted = false;
 };
 
-void DeleteClosedWidgets() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void DeleteClosedWidgets() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Starts the figures of a run; Google Benchmark runs a benchmark more than once and the last
 // run counts.
-Timing& Start(const std::string& name) { return g_timings[name] = Timing(); }
+Timing& Start(const std::string& name) {
+    return g_timings[name] = Timing();
+}
 
 void Note(benchmark::State& state, Timing& timing, double seconds) {
     state.SetIterationTime(seconds);
@@ -301,7 +307,8 @@ SheetSpec ReadSheet(const Document& document) {
 QWidget* PlainPreview(const ControlSpec& c, const Document& document, QWidget* parent) {
     QImageReader reader(QString::fromStdString(g_profile + "/drive_c/Docs/") +
                         QString::fromWCharArray(document.file));
-    reader.setScaledSize(QSize(document.width, document.height).scaled(c.rect.size(), Qt::KeepAspectRatio));
+    reader.setScaledSize(
+        QSize(document.width, document.height).scaled(c.rect.size(), Qt::KeepAspectRatio));
     auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(QPixmap::fromImage(reader.read()));
@@ -370,8 +377,9 @@ QWidget* PlainPage(const SheetSpec& spec, int index, const Document& document, Q
     auto* page = new QWidget(dialog);
     page->setGeometry(spec.page);
     for (const ControlSpec& c : spec.pages[index]) {
-        QWidget* widget = c.id == qdprop::ids::content::IDC_PREVIEW ? PlainPreview(c, document, page)
-                                                                    : PlainControl(c, page);
+        QWidget* widget = c.id == qdprop::ids::content::IDC_PREVIEW
+                              ? PlainPreview(c, document, page)
+                              : PlainControl(c, page);
         widget->setGeometry(c.rect);
     }
     return page;
@@ -435,8 +443,9 @@ void BM_ViewContentPage(benchmark::State& state, const Document* document) {
         Clock::time_point start;
         FirstFrame sheet([](QWidget* w) { return w->windowTitle() == "File Property"; },
                          [&](QWidget* window) {
-                             page = std::make_unique<FirstFrame>([window](QWidget* w) { return w == window; },
-                                                                 [](QWidget* w) { w->close(); });
+                             page = std::make_unique<FirstFrame>(
+                                 [window](QWidget* w) { return w == window; },
+                                 [](QWidget* w) { w->close(); });
                              start = Clock::now();
                              ClickContentTab(window);
                          });
@@ -477,12 +486,14 @@ void BM_PlainQtContentPage(benchmark::State& state, const Document* document) {
         QDialog* dialog = PlainDialog(spec, *document);
         std::unique_ptr<FirstFrame> page;
         Clock::time_point start;
-        FirstFrame first([dialog](QWidget* w) { return w == dialog; }, [&](QWidget* window) {
-            page = std::make_unique<FirstFrame>([window](QWidget* w) { return w == window; },
-                                                [&loop](QWidget*) { loop.quit(); });
-            start = Clock::now();
-            ClickContentTab(window);
-        });
+        FirstFrame first([dialog](QWidget* w) { return w == dialog; },
+                         [&](QWidget* window) {
+                             page = std::make_unique<FirstFrame>(
+                                 [window](QWidget* w) { return w == window; },
+                                 [&loop](QWidget*) { loop.quit(); });
+                             start = Clock::now();
+                             ClickContentTab(window);
+                         });
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->show();
         loop.exec();
@@ -562,24 +573,28 @@ void BM_ScriptTool(benchmark::State& state, const Script* script) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_ViewFirstFrame, sample, &kSample)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainQtFirstFrame, sample, &kSample)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ViewFirstFrame, jpeg24mp, &kBig)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainQtFirstFrame, jpeg24mp, &kBig)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ViewContentPage, sample, &kSample)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainQtContentPage, sample, &kSample)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessContentPage, sample, &kSample)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ViewContentPage, jpeg24mp, &kBig)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainQtContentPage, jpeg24mp, &kBig)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessContentPage, jpeg24mp, &kBig)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptInProcess, sheet_headless, &kSheetHeadless)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptInProcess, sheet_screenshots, &kSheetShots)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptInProcess, pages_headless, &kPagesHeadless)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptInProcess, pages_screenshots, &kPagesShots)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptTool, sheet_headless, &kSheetHeadless)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptTool, sheet_screenshots, &kSheetShots)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptTool, pages_headless, &kPagesHeadless)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScriptTool, pages_screenshots, &kPagesShots)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each iteration times itself (the frame's end, not the window's closing).
+#define TIMED(function, name, argument)                                                             \
+    BENCHMARK_CAPTURE(function, name, argument)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+TIMED(BM_ViewFirstFrame, sample, &kSample);
+TIMED(BM_PlainQtFirstFrame, sample, &kSample);
+TIMED(BM_ViewFirstFrame, jpeg24mp, &kBig);
+TIMED(BM_PlainQtFirstFrame, jpeg24mp, &kBig);
+TIMED(BM_ViewContentPage, sample, &kSample);
+TIMED(BM_PlainQtContentPage, sample, &kSample);
+TIMED(BM_HeadlessContentPage, sample, &kSample);
+TIMED(BM_ViewContentPage, jpeg24mp, &kBig);
+TIMED(BM_PlainQtContentPage, jpeg24mp, &kBig);
+TIMED(BM_HeadlessContentPage, jpeg24mp, &kBig);
+TIMED(BM_ScriptInProcess, sheet_headless, &kSheetHeadless);
+TIMED(BM_ScriptInProcess, sheet_screenshots, &kSheetShots);
+TIMED(BM_ScriptInProcess, pages_headless, &kPagesHeadless);
+TIMED(BM_ScriptInProcess, pages_screenshots, &kPagesShots);
+TIMED(BM_ScriptTool, sheet_headless, &kSheetHeadless);
+TIMED(BM_ScriptTool, sheet_screenshots, &kSheetShots);
+TIMED(BM_ScriptTool, pages_headless, &kPagesHeadless);
+TIMED(BM_ScriptTool, pages_screenshots, &kPagesShots);
 
 void PrintRatio(const char* what, const std::string& mine, const std::string& base, double goal) {
     const auto a = g_timings.find(mine);
@@ -588,8 +603,8 @@ void PrintRatio(const char* what, const std::string& mine, const std::string& ba
         b->second.iterations == 0) {
         return;
     }
-    const double ratio = (a->second.seconds / a->second.iterations) /
-                         (b->second.seconds / b->second.iterations);
+    const double ratio =
+        (a->second.seconds / a->second.iterations) / (b->second.seconds / b->second.iterations);
     std::cout << what << ": " << ratio << " (goal at most " << goal << ")"
               << (ratio <= goal ? "" : "  OVER") << "\n";
 }
@@ -622,20 +637,22 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    std::cout << "\nratios\n";
-    PrintRatio("view / plain Qt, sample", "view/sample",
-               "plain/sample", 1.5);
-    PrintRatio("view / plain Qt, 24-megapixel JPEG", "view/jpeg24mp",
-               "plain/jpeg24mp", 1.5);
-    PrintRatio("File Content page, view / plain Qt, sample", "view page/sample", "plain page/sample", 1.5);
+    if (!g_timings.empty()) {
+        std::cout << "\nratios\n";
+    }
+    PrintRatio("view / plain Qt, sample", "view/sample", "plain/sample", 1.5);
+    PrintRatio("view / plain Qt, 24-megapixel JPEG", "view/jpeg24mp", "plain/jpeg24mp", 1.5);
+    PrintRatio("File Content page, view / plain Qt, sample", "view page/sample",
+               "plain page/sample", 1.5);
     PrintRatio("File Content page, view / plain Qt, 24-megapixel JPEG", "view page/jpeg24mp",
                "plain page/jpeg24mp", 1.5);
     for (const char* where : {"process", "tool"}) {
         for (const char* script : {"sheet", "pages"}) {
             const std::string base = std::string(where) + "/" + script;
-            const std::string what = std::string("screenshots / headless, ") +
-                                     (std::string(where) == "tool" ? "the host tool, " : "in process, ") +
-                                     (std::string(script) == "sheet" ? "the sheet" : "every page");
+            const std::string what =
+                std::string("screenshots / headless, ") +
+                (std::string(where) == "tool" ? "the host tool, " : "in process, ") +
+                (std::string(script) == "sheet" ? "the sheet" : "every page");
             PrintRatio(what.c_str(), base + "/screenshots", base + "/headless", 1.3);
         }
     }

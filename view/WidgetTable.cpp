@@ -323,6 +323,7 @@ void SyncFolderTree(HWND hwnd, QWidget* widget) {
     tree->clear();
     QTreeWidgetItem* parent = nullptr;
     QTreeWidgetItem* selected = nullptr;
+    std::vector<QTreeWidgetItem*> chain;
     const int sel = std::max(hwnd->curSel, 0);
     for (size_t i = 0; i < hwnd->items.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -331,16 +332,18 @@ void SyncFolderTree(HWND hwnd, QWidget* widget) {
         auto* item = parent == nullptr ? new QTreeWidgetItem(tree, {text})
                                        : new QTreeWidgetItem(parent, {text});
         item->setData(0, Qt::UserRole, index);
-        if (index < sel) {
+        if (index <= sel) {
             parent = item;
-        } else if (index == sel) {
             selected = item;
-            parent = item;
+            chain.push_back(item);
         } else {
+            // A subfolder opens when it is picked: it may hold folders of its own.
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         }
     }
-    tree->expandAll();
+    for (QTreeWidgetItem* item : chain) {
+        item->setExpanded(true);
+    }
     if (selected != nullptr && hwnd->curSel >= 0) {
         tree->setCurrentItem(selected);
         tree->scrollToItem(selected);

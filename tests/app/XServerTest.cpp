@@ -10,9 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <chrono>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -139,30 +139,29 @@ Point PointInWindow(WindowOperator& op, int id) {
     RECT window{};
     GetWindowRect(hwnd, &control);
     GetWindowRect(TopLevelOf(hwnd), &window);
-    const bool checkBox = hwnd->cls == WindowClass::Button && (hwnd->style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+    const bool checkBox =
+        hwnd->cls == WindowClass::Button && (hwnd->style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
     const int x = checkBox ? control.left + 6 : (control.left + control.right) / 2;
     return {x - window.left, (control.top + control.bottom) / 2 - window.top};
 }
 
-// Where the controls the person uses are, in the sheet and in the authors' glossary dialog.
-std::map<int, Point> SheetPoints, GlossaryPoints;
-
-void ReadPoints() {
+// Where the controls the person uses are, in the sheet and in the authors' glossary dialog, by id.
+void ReadPoints(std::map<int, Point>* sheet, std::map<int, Point>* glossary) {
     TestProfile profile;
     FilePropRecord record;
     std::string error;
     ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
     CStepAgent agent;
     agent
-        .Then([](WindowOperator& op) {
+        .Then([sheet](WindowOperator& op) {
             for (int id : {IDC_AUTHOR_GLOSSARY, IDC_READONLY, IDOK}) {
-                SheetPoints[id] = PointInWindow(op, id);
+                (*sheet)[id] = PointInWindow(op, id);
             }
             op.Click(IDC_AUTHOR_GLOSSARY);
         })
-        .Then([](WindowOperator& op) {
+        .Then([glossary](WindowOperator& op) {
             for (int id : {IDC_NAME, IDC_ADD, IDOK}) {
-                GlossaryPoints[id] = PointInWindow(op, id);
+                (*glossary)[id] = PointInWindow(op, id);
             }
             op.Click(IDCANCEL);
         })
@@ -224,36 +223,40 @@ protected:
 TEST_F(XServerTest, APersonEditsTheAuthorsAndTicksReadOnly) {
     ASSERT_EQ(Shell("command -v Xvfb && command -v xdotool").status, 0)
         << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
-    ReadPoints();
+    std::map<int, Point> onSheet, onGlossary;
+    ReadPoints(&onSheet, &onGlossary);
     ASSERT_FALSE(HasFailure());
 
     // The same actions as a script, for what the report must say.
-    m_dir.Write("flow.txt", "click " + std::to_string(IDC_AUTHOR_GLOSSARY) + "\ninsert " + std::to_string(IDC_NAME) +
-                 " Ann Smith\nclick " + std::to_string(IDC_ADD) + "\nclick 1\nclick " +
-                 std::to_string(IDC_READONLY) + "\nclick 1\n");
-    const ToolRun scripted = Shell(Qdprop("scripted") + "file '" + kSample + "' --json '" +
-                                   m_dir.Path("scripted.json") + "' --script '" +
-                                   m_dir.Path("flow.txt") + "'");
+    m_dir.Write("flow.txt", "click " + std::to_string(IDC_AUTHOR_GLOSSARY) + "\ninsert " +
+                                std::to_string(IDC_NAME) + " Ann Smith\nclick " +
+                                std::to_string(IDC_ADD) + "\nclick 1\nclick " +
+                                std::to_string(IDC_READONLY) + "\nclick 1\n");
+    const ToolRun scripted =
+        Shell(Qdprop("scripted") + "file '" + kSample + "' --json '" + m_dir.Path("scripted.json") +
+              "' --script '" + m_dir.Path("flow.txt") + "'");
     ASSERT_EQ(scripted.status, 0) << scripted.out;
 
     XServer server(m_dir.Path("xvfb.log"));
     m_display = server.Display();
-    ASSERT_FALSE(m_display.empty()) << "Xvfb did not start: " << m_dir.Read("xvfb.log").value_or("");
+    ASSERT_FALSE(m_display.empty())
+        << "Xvfb did not start: " << m_dir.Read("xvfb.log").value_or("");
     ASSERT_EQ(Shell(Qdprop("person") + "profile >/dev/null").status, 0);
-    Child tool({"env", "DISPLAY=" + m_display, BinaryDir() + "/app/qdprop/qdprop", "--profile", m_dir.Path("person"), "file",
-                kSample, "--gui", "--json", m_dir.Path("person.json")},
-               m_dir.Path("person.out"));
+    Child tool(
+        {"env", "DISPLAY=" + m_display, BinaryDir() + "/app/qdprop/qdprop", "--profile",
+         m_dir.Path("person"), "file", kSample, "--gui", "--json", m_dir.Path("person.json")},
+        m_dir.Path("person.out"));
 
     const Point sheet = WindowAt("File Property");
-    Click(sheet, SheetPoints[IDC_AUTHOR_GLOSSARY]);
+    Click(sheet, onSheet[IDC_AUTHOR_GLOSSARY]);
     const Point glossary = WindowAt("Add/Remove Authors");
-    Click(glossary, GlossaryPoints[IDC_NAME]);
+    Click(glossary, onGlossary[IDC_NAME]);
     EXPECT_EQ(Xdotool("type --delay 20 'Ann Smith'").status, 0);
-    Click(glossary, GlossaryPoints[IDC_ADD]);
-    Click(glossary, GlossaryPoints[IDOK]);
+    Click(glossary, onGlossary[IDC_ADD]);
+    Click(glossary, onGlossary[IDOK]);
     WaitGone("Add/Remove Authors");
-    Click(sheet, SheetPoints[IDC_READONLY]);
-    Click(sheet, SheetPoints[IDOK]);
+    Click(sheet, onSheet[IDC_READONLY]);
+    Click(sheet, onSheet[IDOK]);
 
     EXPECT_EQ(tool.Wait(30s), 0) << m_dir.Read("person.out").value_or("");
     const nlohmann::json person = Report("person.json");

@@ -18,31 +18,6 @@ namespace {
 
 using namespace keydialog;
 
-struct Outcome {
-    INT_PTR result = 0;  // 0: the keys left the dialog open
-    int focus = 0;
-    std::string log;
-};
-
-Outcome Press(const std::function<void(WindowOperator&)>& keys) {
-    Resources resources;
-    CKeyDialog dialog;
-    Outcome out;
-    CStepAgent agent;
-    agent.Then([&](WindowOperator& op) {
-        keys(op);
-        out.focus = GetDlgCtrlID(op.Focused());
-        if (!op.Window()->modalEnded) {
-            EndDialog(op.Window(), 0);
-        }
-    });
-    ScopedAgent scoped(&agent);
-    out.result = dialog.DoModal();
-    out.log = dialog.log;
-    EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
-    return out;
-}
-
 void Repeat(WindowOperator& op, Key key, int times) {
     for (int i = 0; i < times; ++i) {
         op.PressKey(key);
@@ -166,7 +141,7 @@ TEST(KeyboardTest, KeysOfADialog) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome out = Press(c.keys);
+        const Outcome out = PressOnOperator(c.keys);
         EXPECT_EQ(out.result, c.result);
         EXPECT_EQ(out.focus, c.focus);
         EXPECT_EQ(out.log, c.log);

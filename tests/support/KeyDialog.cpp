@@ -1,6 +1,9 @@
 #include "support/KeyDialog.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/afx/ModuleState.h"
+#include "platform/afx/StepAgent.h"
 #include "platform/afx/WindowDump.h"
 
 namespace keydialog {
@@ -76,6 +79,25 @@ LRESULT CKeyDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         log += (log.empty() ? "" : "; ") + entry;
     }
     return CDialog::WindowProc(message, wParam, lParam);
+}
+
+Outcome PressOnOperator(const std::function<void(WindowOperator&)>& keys) {
+    Resources resources;
+    CKeyDialog dialog;
+    Outcome out;
+    CStepAgent agent;
+    agent.Then([&](WindowOperator& op) {
+        keys(op);
+        out.focus = GetDlgCtrlID(op.Focused());
+        if (!op.Window()->modalEnded) {
+            EndDialog(op.Window(), 0);
+        }
+    });
+    ScopedAgent scoped(&agent);
+    out.result = dialog.DoModal();
+    out.log = dialog.log;
+    EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
+    return out;
 }
 
 }  // namespace keydialog

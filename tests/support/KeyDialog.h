@@ -5,9 +5,11 @@
 // notifications a dialog's code would act on, with the state they report.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/afx/Dialog.h"
+#include "platform/afx/WindowOperator.h"
 
 namespace keydialog {
 
@@ -38,5 +40,16 @@ protected:
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
+
+// How the keys left the dialog.
+struct Outcome {
+    INT_PTR result = 0;  // 0: the keys left the dialog open
+    int focus = 0;       // the focused control's id at the end
+    std::string log;
+};
+
+// Shows the dialog and runs `keys` on it through the window operator (a test failure when the
+// agent fails); a dialog the keys leave open is ended with 0.
+Outcome PressOnOperator(const std::function<void(WindowOperator&)>& keys);
 
 }  // namespace keydialog

@@ -31,6 +31,8 @@
 #include "qdprop/ShowFolderProp.h"
 #include "qdprop/ShowFileProp.h"
 #include "support/TestProfile.h"
+#include "view/EditText.h"
+#include "view/FileChooser.h"
 #include "view/Screenshot.h"
 #include "view/ViewAgent.h"
 #include "view/ViewApi.h"
@@ -287,6 +289,27 @@ private slots:
         QVERIFY2(QDViewAgent(&why) != nullptr, why);
     }
 
+    // Caret positions between the model's "\r\n" text and the widget's "\n" text.
+    void caretPositionsBetweenModelAndWidget() {
+        const std::wstring text = L"ab\r\ncd\r\n";
+        const int model[] = {0, 1, 2, 4, 5, 6, 8};
+        for (int shown = 0; shown < 7; ++shown) {
+            QCOMPARE(view::ModelIndex(text, shown), model[shown]);
+            QCOMPARE(view::ShownIndex(text, model[shown]), shown);
+        }
+        QCOMPARE(view::ShownText(text), QString("ab\ncd\n"));
+        QCOMPARE(view::ShownIndex(text, 99), 6);  // clamped to the text
+        QCOMPARE(view::ModelIndex(text, 99), 8);
+        QCOMPARE(view::WithoutMnemonic(L"&Apply && &Close"), QString("Apply & Close"));
+    }
+
+    void fileDialogFilters() {
+        QCOMPARE(view::NameFilters(L"Wave Files (*.wav)|*.wav;*.WAV|All Files|*.*||"),
+                 QStringList({"Wave Files (*.wav) (*.wav *.WAV)", "All Files (*.*)"}));
+        QCOMPARE(view::NameFilters(L""), QStringList());
+        QCOMPARE(view::NameFilters(L"Odd|"), QStringList());
+    }
+
     void sheetWidgetsMirrorTheModel() {
         TestProfile profile;
         CStepAgent agent;
@@ -394,6 +417,9 @@ private slots:
             .Then([](WindowOperator& op) {
                 const QImage shot = view::Grab(op.Window());
                 QWidget* top = view::WindowMirror::Instance().TopLevel(op.Window());
+                // The whole window at the screen's device pixel ratio.
+                QCOMPARE(shot.devicePixelRatio(), qApp->devicePixelRatio());
+                QCOMPARE(shot.size(), top->size() * qApp->devicePixelRatio());
                 HWND preview = op.Control(1048);
                 const auto& items = CPaintRecord::Instance().Items(preview);
                 QCOMPARE(items.size(), size_t{1});
@@ -436,6 +462,32 @@ private slots:
         }
         QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
         QCOMPARE(agent.StepsLeft(), size_t{0});
+    }
+
+    // A warning with OK and Cancel: the icon of its style left of the text, both buttons.
+    void messageBoxShowsTheIconAndButtonsOfItsStyle() {
+        CStepAgent agent;
+        agent.Then([](WindowOperator& op) {
+                CompareWithModel(op.Window());
+                QCOMPARE(op.Text(IDOK), std::wstring(L"OK"));
+                QCOMPARE(op.Text(IDCANCEL), std::wstring(L"Cancel"));
+                const QImage shot = view::Grab(op.Window());
+                const QColor face = PixelAt(shot, QPoint(2, 2));
+                int inked = 0;
+                for (int y = 12; y < 44; ++y) {
+                    for (int x = 12; x < 44; ++x) {
+                        inked += PixelAt(shot, QPoint(x, y)) != face ? 1 : 0;
+                    }
+                }
+                QVERIFY2(inked > 200, qPrintable(QString("%1 pixels of the icon drawn").arg(inked)));
+                QVERIFY(op.Control(0xFFFF)->rect.left >= 44);  // the text right of the icon
+            })
+            .Then([](WindowOperator& op) { op.Answer("cancel"); });
+        ScopedAgent scoped(&agent);
+        QCOMPARE(CDesktop::Instance().MessageBox(L"The folder is gone.", L"QDProp",
+                                                 MB_OKCANCEL | MB_ICONEXCLAMATION),
+                 IDCANCEL);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
     }
 
     void personActsAsTheScript_data() {

@@ -1,19 +1,26 @@
 // The keyboard's rules through the real widgets: Qt Test key events sent to the view's widget
 // that has the focus (under Qt's offscreen platform) give what the same keys give through the
 // window operator, and both give what the rules say: where the focus goes, what the dialog
-// hears and how it ends. The view's focus follows the model's.
+// hears and how it ends, on a dialog made for the rules and on the library's own sheet. The
+// view's focus follows the model's.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/qdprop/DocumentRecord.h"
 #include "platform/afx/StepAgent.h"
+#include "qdprop/ControlIds.h"
+#include "qdprop/ShowFileProp.h"
 #include "support/KeyDialog.h"
+#include "support/TestProfile.h"
 #include "view/ViewAgent.h"
 #include "view/ViewApi.h"
 #include "view/WindowMirror.h"
@@ -22,24 +29,33 @@ namespace {
 
 using namespace keydialog;
 
-// One thing a person does on the keyboard: a key with its modifiers, or letters typed.
+// One thing a person does: a key with its modifiers, letters typed, or a click on a control
+// (into an edit: it takes the focus).
 struct Press {
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text;
+    int clickOn = 0;
 };
-Press K(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {key, modifiers, {}}; }
-Press Alt(char letter) { return {static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier, {}}; }
+Press K(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return {key, modifiers, {}};
+}
+Press Alt(char letter) {
+    return {static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier, {}};
+}
 Press Typed(const char* text) { return {Qt::Key_unknown, Qt::NoModifier, QString(text)}; }
-
-struct Outcome {
-    INT_PTR result = 0;  // 0: the keys left the dialog open
-    int focus = 0;
-    std::string log;
-};
+Press ClickOn(int id) { return {Qt::Key_unknown, Qt::NoModifier, {}, id}; }
 
 // The key as the window operator takes it.
 void PressOnModel(WindowOperator& op, const Press& press) {
+    if (press.clickOn != 0) {
+        if (op.Control(press.clickOn)->cls == WindowClass::Edit) {
+            op.SetFocus(press.clickOn);
+        } else {
+            op.Click(press.clickOn);
+        }
+        return;
+    }
     if (!press.text.isEmpty()) {
         for (QChar c : press.text) {  // one letter at a time, as a person types
             op.Insert(GetDlgCtrlID(op.Focused()), std::wstring(1, c.unicode()));
@@ -70,27 +86,12 @@ void PressOnModel(WindowOperator& op, const Press& press) {
     }
 }
 
-Outcome ThroughTheOperator(const std::vector<Press>& presses) {
-    Resources resources;
-    CKeyDialog dialog;
-    Outcome out;
-    CStepAgent agent;
-    agent.Then([&](WindowOperator& op) {
-        for (const Press& press : presses) {
-            if (!op.Window()->modalEnded) {
-                PressOnModel(op, press);
-            }
-        }
-        out.focus = GetDlgCtrlID(op.Focused());
+void PressAll(WindowOperator& op, const std::vector<Press>& presses) {
+    for (const Press& press : presses) {
         if (!op.Window()->modalEnded) {
-            EndDialog(op.Window(), 0);
+            PressOnModel(op, press);
         }
-    });
-    ScopedAgent scoped(&agent);
-    out.result = dialog.DoModal();
-    out.log = dialog.log;
-    EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
-    return out;
+    }
 }
 
 CAgent* View() {
@@ -110,12 +111,20 @@ QWidget* KeyboardTarget(QWidget* window) {
     return focus != nullptr ? focus : window;
 }
 
-Outcome OnTheWidgets(const std::vector<Press>& presses) {
-    Resources resources;
-    CKeyDialog dialog;
-    Outcome out;
+// The widget a person's click on control `id` of the window on top reaches.
+QWidget* ClickTarget(HWND top, int id) {
+    QWidget* widget = view::WindowMirror::Instance().WidgetOf(WindowOperator(top).Control(id));
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    return area != nullptr ? area->viewport() : widget;
+}
+
+// Runs `show` with the view as the agent; once the window shows, the presses are sent to its
+// widgets as Qt Test's events. Returns the focused control's id at the end; a window the
+// presses leave open is ended with 0.
+int PressOnWidgets(const std::vector<Press>& presses, const std::function<void()>& show) {
+    int focus = 0;
     ScopedAgent scoped(View());
-    // Runs inside the view's modal loop, once the dialog's window shows.
+    // Runs inside the view's modal loop, once the window shows.
     QTimer::singleShot(0, [&] {
         HWND top = CDesktop::Instance().Top();
         QWidget* window = QApplication::activeModalWidget();
@@ -127,7 +136,10 @@ Outcome OnTheWidgets(const std::vector<Press>& presses) {
             if (top->modalEnded) {
                 break;
             }
-            if (!press.text.isEmpty()) {
+            if (press.clickOn != 0) {
+                QWidget* target = ClickTarget(top, press.clickOn);
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+            } else if (!press.text.isEmpty()) {
                 for (QChar c : press.text) {
                     QTest::keyClick(KeyboardTarget(window), c.toLatin1());
                 }
@@ -136,18 +148,32 @@ Outcome OnTheWidgets(const std::vector<Press>& presses) {
             }
         }
         if (!top->modalEnded) {
-            out.focus = GetDlgCtrlID(WindowOperator(top).Focused());
+            focus = GetDlgCtrlID(WindowOperator(top).Focused());
             // The widget that has the focus on screen is the model's focused control.
             EXPECT_EQ(view::WindowMirror::Instance().WindowOf(KeyboardTarget(window)),
                       WindowOperator(top).Focused());
             EndDialog(top, 0);
         } else {
-            out.focus = GetDlgCtrlID(top->focus);
+            focus = GetDlgCtrlID(top->focus);
         }
         view::ViewAgent::Instance().EndFinishedLoops();
     });
-    out.result = dialog.DoModal();
-    out.log = dialog.log;
+    show();
+    return focus;
+}
+
+// The presses on the keys' dialog, through the operator or on the widgets.
+Outcome OnTheDialog(const std::vector<Press>& presses, bool widgets) {
+    if (!widgets) {
+        return PressOnOperator([&](WindowOperator& op) { PressAll(op, presses); });
+    }
+    Outcome out;
+    out.focus = PressOnWidgets(presses, [&] {
+        Resources resources;
+        CKeyDialog dialog;
+        out.result = dialog.DoModal();
+        out.log = dialog.log;
+    });
     return out;
 }
 
@@ -196,10 +222,55 @@ TEST(ViewKeyboardTest, KeysOnTheWidgetsAsOnTheModel) {
         SCOPED_TRACE(c.name);
         for (const bool widgets : {false, true}) {
             SCOPED_TRACE(widgets ? "on the widgets" : "through the operator");
-            const Outcome out = widgets ? OnTheWidgets(c.presses) : ThroughTheOperator(c.presses);
+            const Outcome out = OnTheDialog(c.presses, widgets);
             EXPECT_EQ(out.result, c.result);
             EXPECT_EQ(out.focus, c.focus);
             EXPECT_EQ(out.log, c.log);
+        }
+    }
+}
+
+// The library's own sheet: Enter in its memo box makes a line break, in a single-line edit it
+// presses OK; what the record gets back is the same on the widgets as through the operator.
+TEST(ViewKeyboardTest, EnterInTheSheetsMemoBoxAndInASingleLineEdit) {
+    using qdprop::ids::info::IDC_MEMO;
+    ASSERT_NE(View(), nullptr);
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+        int result;
+        const wchar_t* memo;
+    };
+    const Case cases[] = {
+        {"Enter in the memo box, then OK",
+         {ClickOn(IDC_MEMO), Typed("a"), K(Qt::Key_Return), Typed("b"), ClickOn(IDOK)},
+         1,
+         L"a\r\nb"},
+        {"Enter in the title, a single-line edit, presses OK", {K(Qt::Key_Return)}, 1, L""},
+        {"Escape in the memo box cancels", {ClickOn(IDC_MEMO), Typed("a"), K(Qt::Key_Escape)}, 0,
+         L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool widgets : {false, true}) {
+            SCOPED_TRACE(widgets ? "on the widgets" : "through the operator");
+            TestProfile profile;
+            FilePropRecord record;
+            std::string error;
+            ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
+            int result = -1;
+            const auto show = [&] { result = ShowFileProp(nullptr, &record, TRUE); };
+            if (widgets) {
+                PressOnWidgets(c.presses, show);
+            } else {
+                CStepAgent agent;
+                agent.Then([&](WindowOperator& op) { PressAll(op, c.presses); });
+                ScopedAgent scoped(&agent);
+                show();
+                EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
+            }
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(record.strMemo.Str(), c.memo);
         }
     }
 }
