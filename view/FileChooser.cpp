@@ -17,8 +17,10 @@ QStringList NameFilters(const std::wstring& filter) {
             break;  // "||" ends the filter
         }
         QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        filters << parts[i] + " (" + patterns.simplified() + ")";
+        patterns = patterns.replace(';', ' ').simplified();
+        if (!patterns.isEmpty()) {  // a description without patterns offers nothing
+            filters << parts[i] + " (" + patterns + ")";
+        }
     }
     return filters;
 }

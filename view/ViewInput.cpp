@@ -168,13 +168,13 @@ protected:
             case QEvent::ShortcutOverride:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
-                return Key(watched, event);
+                return TakeKey(watched, event);
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseMove:
             case QEvent::MouseButtonRelease:
             case QEvent::Wheel:
-                return Mouse(watched, event);
+                return TakeMouse(watched, event);
             default:
                 return false;
         }
@@ -183,7 +183,7 @@ protected:
 private:
     // Keys of a model window go to the model; a window of Qt's own (a combo's list, a
     // calendar, the file dialog) keeps its keys until it closes with a choice.
-    bool Key(QObject* watched, QEvent* event) {
+    bool TakeKey(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr) {
             return false;
@@ -204,7 +204,7 @@ private:
         return true;
     }
 
-    bool Mouse(QObject* watched, QEvent* event) {
+    bool TakeMouse(QObject* watched, QEvent* event) {
         auto* part = qobject_cast<QWidget*>(watched);
         if (part == nullptr || !part->property(kRouteProperty).isValid()) {
             return false;

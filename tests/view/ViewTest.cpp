@@ -31,6 +31,8 @@
 #include "qdprop/ShowFolderProp.h"
 #include "qdprop/ShowFileProp.h"
 #include "support/TestProfile.h"
+#include "view/EditText.h"
+#include "view/FileChooser.h"
 #include "view/Screenshot.h"
 #include "view/ViewAgent.h"
 #include "view/ViewApi.h"
@@ -285,6 +287,27 @@ private slots:
     void initTestCase() {
         const char* why = nullptr;
         QVERIFY2(QDViewAgent(&why) != nullptr, why);
+    }
+
+    // Caret positions between the model's "\r\n" text and the widget's "\n" text.
+    void caretPositionsBetweenModelAndWidget() {
+        const std::wstring text = L"ab\r\ncd\r\n";
+        const int model[] = {0, 1, 2, 4, 5, 6, 8};
+        for (int shown = 0; shown < 7; ++shown) {
+            QCOMPARE(view::ModelIndex(text, shown), model[shown]);
+            QCOMPARE(view::ShownIndex(text, model[shown]), shown);
+        }
+        QCOMPARE(view::ShownText(text), QString("ab\ncd\n"));
+        QCOMPARE(view::ShownIndex(text, 99), 6);  // clamped to the text
+        QCOMPARE(view::ModelIndex(text, 99), 8);
+        QCOMPARE(view::WithoutMnemonic(L"&Apply && &Close"), QString("Apply & Close"));
+    }
+
+    void fileDialogFilters() {
+        QCOMPARE(view::NameFilters(L"Wave Files (*.wav)|*.wav;*.WAV|All Files|*.*||"),
+                 QStringList({"Wave Files (*.wav) (*.wav *.WAV)", "All Files (*.*)"}));
+        QCOMPARE(view::NameFilters(L""), QStringList());
+        QCOMPARE(view::NameFilters(L"Odd|"), QStringList());
     }
 
     void sheetWidgetsMirrorTheModel() {
