@@ -18,7 +18,8 @@
 //
 // Threads: call on the host's user-interface thread only (with the view: the thread of the
 // host's QApplication, or the process's main thread when the view makes its own), one call at
-// a time; the library starts no thread and keeps one module-wide sheet title. The caller's
+// a time; the library's code runs on that thread only, holds no lock beyond the moment it
+// stores a settings file, and keeps one module-wide sheet title. The caller's
 // resource handle is the same after the call as before it.
 #pragma once
 

@@ -1,4 +1,5 @@
 #include "AviFile.h"
+#include "RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,9 +47,9 @@ constexpr size_t kStrhFieldsSize = 48;  // fccType .. dwSampleSize, as far as we
 // Reads only within the file's real size.
 class BoundedFile {
 public:
-    explicit BoundedFile(const std::string& path) : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit BoundedFile(const std::string& path) : m_fd(win32::OpenRegularFile(path)) {
         struct stat st {};
-        if (m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (m_fd >= 0 && fstat(m_fd, &st) == 0) {
             m_size = static_cast<uint64_t>(st.st_size);
         } else if (m_fd >= 0) {
             close(m_fd);

@@ -176,7 +176,8 @@ DWORD GetFileAttributesW(LPCWSTR path) {
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
     const auto real = Resolve(path);
     struct stat st {};
-    if (!real || stat(real->c_str(), &st) != 0) {
+    // A device's or a FIFO's mode is no document's attribute (as root, chmod would take it).
+    if (!real || stat(real->c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
         return FALSE;
     }
     mode_t mode = st.st_mode & 07777;

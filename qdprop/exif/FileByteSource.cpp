@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/win32/DriveNamespace.h"
+#include "platform/win32/RegularFile.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ bool IsKeptFile(const struct stat& st, const KeptBlock& kept) {
            SameTime(st.st_ctim, kept.changed);
 }
 
+// A FIFO or a device named as the document is no file to read: it would block or never end.
 int OpenForReading(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return win32::OpenRegularFile(path);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cwctype>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "HostBuffer.h"
@@ -13,6 +14,7 @@
 #include "MemoFile.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/RegularFile.h"
 
 namespace {
 
@@ -25,6 +27,25 @@ std::wstring WithSeparator(std::wstring folder) {
         folder += L'\\';
     }
     return folder;
+}
+
+// The server list holds one path a line; a list this long is no list of a real server.
+constexpr size_t kMaxListBytes = 64u << 20;
+
+// The list file's text, at most kMaxListBytes of it; empty for a FIFO, a device or a folder.
+std::string ReadListFile(const std::string& path) {
+    std::string text;
+    const int fd = win32::OpenRegularFile(path);
+    if (fd < 0) {
+        return text;
+    }
+    char block[65536];
+    ssize_t got = 0;
+    while (text.size() < kMaxListBytes && (got = read(fd, block, sizeof block)) > 0) {
+        text.append(block, static_cast<size_t>(std::min<size_t>(got, kMaxListBytes - text.size())));
+    }
+    close(fd);
+    return text;
 }
 
 size_t LastSeparator(const std::wstring& path) {
@@ -152,7 +173,7 @@ int QDC_IsServerFileExistInListFile(LPCWSTR serverPath, int flags) {
         wanted = WithWavExtension(wanted);
     }
     wanted = win32::ToLowerCase(wanted);
-    std::ifstream in(*real, std::ios::binary);
+    std::istringstream in(ReadListFile(*real));
     std::string line;
     while (std::getline(in, line)) {
         if (win32::ToLowerCase(Trim(win32::Widen(line))) == wanted) {

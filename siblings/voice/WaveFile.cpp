@@ -1,14 +1,27 @@
 #include "WaveFile.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "platform/win32/RegularFile.h"
+
 std::optional<WaveData> ReadWave(const std::string& path) {
+    // Opened by us: libsndfile would wait on a FIFO and read a device without end.
+    const int fd = win32::OpenRegularFile(path);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || st.st_size > kMaxWaveBytes) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        return std::nullopt;
+    }
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
     if (file == nullptr) {
+        close(fd);
         return std::nullopt;
     }
     WaveData data;
@@ -25,6 +38,7 @@ std::optional<WaveData> ReadWave(const std::string& path) {
                             block.begin() + frames * info.channels);
     }
     sf_close(file);
+    close(fd);
     if (data.sampleRate <= 0 || data.channels <= 0) {
         return std::nullopt;
     }

@@ -17,7 +17,11 @@ struct WaveData {
     }
 };
 
-// Any sound file libsndfile reads, converted to 16-bit samples; nullopt when it cannot.
+// The largest sound file read: about 25 minutes of CD-quality stereo, held in memory whole.
+constexpr long long kMaxWaveBytes = 256LL << 20;
+
+// Any sound file libsndfile reads, converted to 16-bit samples; nullopt when it cannot, and
+// for anything but a regular file of at most kMaxWaveBytes.
 std::optional<WaveData> ReadWave(const std::string& path);
 // Writes a 16-bit PCM WAV file beside the target and renames it into place, so a failure
 // leaves the old file as it was. False on any failure.

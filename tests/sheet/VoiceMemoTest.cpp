@@ -472,4 +472,45 @@ TEST_F(VoiceMemoTest, SoundRecordingShowsItsAudioFormat) {
     }
 }
 
+// A FIFO where a document, a stored memo or the capture source should be: a FIFO's open
+// waits for a writer, so none of them may be opened to be read; the sheet treats each as a
+// file it cannot read, and a FIFO's mode is no read-only attribute to change.
+TEST_F(VoiceMemoTest, AFifoInPlaceOfAFileNeverBlocks) {
+    alarm(60);  // a regression blocks for ever: end it as a failure
+    const auto fifo = [](const std::string& path) {
+        fs::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+    };
+    fifo(Target());
+    fifo(m_profile.Folder() + "/mic.wav");
+    struct Row {
+        const char* name;
+        int kind;
+        const wchar_t* file;
+    };
+    for (const Row& row : {Row{"document", kKindDocument, L"a.pdf"},
+                           Row{"sound recording", kKindSound, L"rec.wav"}}) {
+        SCOPED_TRACE(row.name);
+        const std::string document = m_profile.LinuxPath("Docs/" + win32::Narrow(row.file));
+        fifo(document);
+        m_record.nKind = row.kind;
+        m_record.strName = row.file;
+        std::vector<CStepAgent::Step> steps = {[](WindowOperator& op) { op.Click(kReadOnly); }};
+        if (row.kind == kKindDocument) {
+            steps.push_back([](WindowOperator& op) { op.Click(kPlay); });
+            // A capture source that cannot be read is no sound input: both errors are told.
+            steps.push_back([](WindowOperator& op) { op.Click(kRecord); });
+            steps.push_back([](WindowOperator& op) { op.Answer("ok"); });
+            steps.push_back([](WindowOperator& op) { op.Answer("ok"); });
+        }
+        EXPECT_EQ(Show(steps), 1);
+        struct stat st {};
+        ASSERT_EQ(stat(document.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+        EXPECT_FALSE(fs::exists(Sink()));
+    }
+    alarm(0);
+}
+
 }  // namespace
