@@ -371,13 +371,13 @@ TEST_F(DlgFolderPropTest, RegistryThatCannotBeWrittenSaysWhy) {
             before == std::filesystem::file_type::regular ? *ReadDriveFile(kRegistry) : "";
         FolderPropRecord record = Record();
         record.strPath = record.strTitle = row.folder;
-        const FolderRun run = Show(record, {Click(kSetAsInbox),
-                                            [](WindowOperator& op) { op.Answer("ok"); },
-                                            [](WindowOperator& op) {
-                                                EXPECT_FALSE(op.IsChecked(kSetAsInbox));
-                                                EXPECT_FALSE(op.IsEnabled(kSettings));
-                                            },
-                                            Click(IDCANCEL)});
+        const FolderRun run =
+            Show(record, {Click(kSetAsInbox), [](WindowOperator& op) { op.Answer("ok"); },
+                          [](WindowOperator& op) {
+                              EXPECT_FALSE(op.IsChecked(kSetAsInbox));
+                              EXPECT_FALSE(op.IsEnabled(kSettings));
+                          },
+                          Click(IDCANCEL)});
         EXPECT_EQ(run.failure, "");
         ASSERT_EQ(run.shown.size(), 1u);
         std::wstring reason = Text(L"QDProp", row.reasonKey);
