@@ -215,8 +215,9 @@ private:
             return false;
         }
         if (event->type() == QEvent::Wheel) {
-            // Scrolling a list or a text is only a view; turning a combo or a date is a change.
-            return route == MouseRoute::Swallow;
+            // Scrolling a list or a text is only a view; turning a combo, a date or the tabs
+            // is a change, which only the model makes.
+            return route == MouseRoute::Swallow || route == MouseRoute::Tabs;
         }
         if (route == MouseRoute::Swallow) {
             return false;

@@ -225,10 +225,12 @@ class CFolderBrowserWnd : public CWnd {
         return folder.substr(folder.find_last_of(L'\\') + 1);
     }
 
+    // `folder` may be one of the tree's own paths, which FillTree replaces: only m_selection is
+    // read after it.
     void Select(const std::wstring& folder, bool notify) {
         m_selection = folder;
         FillTree();
-        const bool hasPath = !folder.empty();
+        const bool hasPath = !m_selection.empty();
         ::EnableWindow(::GetDlgItem(m_hWnd, IDOK),
                        hasPath || (m_info.ulFlags & BIF_RETURNONLYFSDIRS) == 0);
         ::EnableWindow(::GetDlgItem(m_hWnd, kFolderBrowserNewFolderId), hasPath);

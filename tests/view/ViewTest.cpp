@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QImage>
+#include <QTabBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,7 @@
 #include "app/qdprop/RecordJson.h"
 #include "app/qdprop/Script.h"
 #include "platform/afx/PaintRecord.h"
+#include "platform/afx/PropertySheet.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win32/DriveNamespace.h"
@@ -317,7 +320,16 @@ private slots:
             .Then([](WindowOperator& op) { op.ShowPage(1); })
             .Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
             .Then([](WindowOperator& op) { op.ShowPage(2); })
-            .Then([](WindowOperator& op) { CompareWithModel(op.Window()); })
+            .Then([](WindowOperator& op) {
+                // The wheel over the tabs changes nothing the model did not.
+                auto* tabs = view::WindowMirror::Instance().WidgetOf(op.Control(AFX_IDC_TAB_CONTROL));
+                QTabBar* bar = tabs->findChild<QTabBar*>();
+                QWheelEvent wheel(QPointF(10, 10), bar->mapToGlobal(QPointF(10, 10)), QPoint(),
+                                  QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                                  false);
+                QApplication::sendEvent(bar, &wheel);
+                CompareWithModel(op.Window());
+            })
             .Then([](WindowOperator& op) {
                 op.ShowPage(0);
                 op.Click(1030);
