@@ -14,6 +14,13 @@ namespace {
 class CHostApp : public CWinApp {};
 CHostApp theHostApp;
 
+constexpr const char* kRunFooter =
+    "Also: --profile DIR (before or after the command).\n"
+    "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"
+    "3 the script ended while a window was open, 4 the library could not be loaded, the JSON\n"
+    "report not written (the summary is printed) or the catalogue not changed, 5 stored but\n"
+    "some fields conflicted.";
+
 void AddRunOptions(CLI::App* command, RunOptions& o, bool memoEdit = true) {
     command->add_option("--record", o.recordFile,
                         "JSON object of record fields that replace what the tool fills in");
@@ -21,7 +28,8 @@ void AddRunOptions(CLI::App* command, RunOptions& o, bool memoEdit = true) {
                         "write the result, the record, the messages and the message boxes here");
     command->add_option("--script", o.scriptFile,
                         "actions that operate the windows, one a line (- for standard input); "
-                        "without one every page is dumped and the sheet is cancelled");
+                        "without one every window is dumped and closed: a sheet page by page and "
+                        "cancelled, a message box answered with its default button");
     command->add_flag("--gui", o.gui,
                       "a person operates real windows (needs a display; not with --script)");
     command->add_option("--screenshot", o.screenshotDir,
@@ -56,9 +64,7 @@ int main(int argc, char** argv) {
     file->add_flag("--host-bitmap", fileOptions.hostBitmap,
                    "hand the library the host's bitmap of the picture (hDib)");
     file->fallthrough();
-    file->footer("Also: --profile DIR (before or after the command).\n"
-                 "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"
-                 "3 the script ended while a window was open, 5 stored but some fields conflicted.");
+    file->footer(kRunFooter);
 
     RunOptions folderOptions;
     CLI::App* folder = app.add_subcommand("folder", "Show the folder property dialog of one folder");
@@ -66,9 +72,7 @@ int main(int argc, char** argv) {
         ->required();
     AddRunOptions(folder, folderOptions, false);
     folder->fallthrough();
-    folder->footer("Also: --profile DIR (before or after the command).\n"
-                   "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"
-                   "3 the script ended while a window was open, 5 stored but some fields conflicted.");
+    folder->footer(kRunFooter);
 
     std::string exifPath;
     CLI::App* exifCommand = app.add_subcommand(

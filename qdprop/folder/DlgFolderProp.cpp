@@ -138,6 +138,11 @@ void CDlgFolderProp::OnSetAsInbox() {
         m_nInboxIndex = InboxRegistry::AppendInboxEntry(m_szIniFile, m_pRecord->strPath);
         if (m_nInboxIndex == -1) {
             ShowInboxNotStored(m_szIniFile);
+            // Not registered, so not an inbox: the box says so, and Settings cannot store the
+            // settings of a folder the registry has no section for.
+            m_bSetAsInbox = FALSE;
+            ::SendMessageW(::GetDlgItem(m_hWnd, IDC_SET_AS_INBOX), BM_SETCHECK, BST_UNCHECKED, 0);
+            ::EnableWindow(::GetDlgItem(m_hWnd, IDC_INBOX_SETTINGS), FALSE);
         }
     }
 }

@@ -339,15 +339,20 @@ TEST_F(DlgFolderPropTest, FolderWithBracketsBecomesAnInbox) {
     EXPECT_EQ(Int(L"InboxEntry", L"ActiveCount"), 1);
 }
 
-// A registration the registry cannot store is never silent: the person reads why, and the
+// A registration the registry cannot store is never silent: the person reads why, the box is
+// no longer ticked (so Settings stores nothing for a folder without a section), and the
 // registry is left as it was, with no file of ours beside it.
 TEST_F(DlgFolderPropTest, RegistryThatCannotBeWrittenSaysWhy) {
     const std::string registry = DriveLinuxPath(kRegistry);
+    MakeDriveFolder("C:\\Docs\\line\nbreak");
     const struct {
         const char* name;
         std::function<void()> make;
         const wchar_t* reasonKey;
+        const wchar_t* folder = kFolder;
     } rows[] = {
+        {"a line break in the folder's path", [&] { WriteDriveFile(kRegistry, "[InboxEntry]\n"); },
+         L"IDS_Inbox_Msg_StoreName", L"C:\\Docs\\line\nbreak"},
         {"read-only file",
          [&] {
              WriteDriveFile(kRegistry, "[InboxEntry]\nCount=0\n");
@@ -362,16 +367,26 @@ TEST_F(DlgFolderPropTest, RegistryThatCannotBeWrittenSaysWhy) {
         std::filesystem::remove_all(registry);
         row.make();
         const auto before = std::filesystem::status(registry).type();
+        const std::string bytesBefore =
+            before == std::filesystem::file_type::regular ? *ReadDriveFile(kRegistry) : "";
         FolderPropRecord record = Record();
-        const FolderRun run = Show(record, {Click(kSetAsInbox),
-                                            [](WindowOperator& op) { op.Answer("ok"); },
-                                            Click(IDCANCEL)});
+        record.strPath = record.strTitle = row.folder;
+        const FolderRun run =
+            Show(record, {Click(kSetAsInbox), [](WindowOperator& op) { op.Answer("ok"); },
+                          [](WindowOperator& op) {
+                              EXPECT_FALSE(op.IsChecked(kSetAsInbox));
+                              EXPECT_FALSE(op.IsEnabled(kSettings));
+                          },
+                          Click(IDCANCEL)});
         EXPECT_EQ(run.failure, "");
         ASSERT_EQ(run.shown.size(), 1u);
         std::wstring reason = Text(L"QDProp", row.reasonKey);
         reason.replace(reason.find(L"%s"), 2, kRegistryW);
         EXPECT_EQ(run.shown[0].text, Text(L"QDProp", L"IDS_Inbox_Msg_NotStored") + L"\n" + reason);
         EXPECT_EQ(std::filesystem::status(registry).type(), before);
+        if (before == std::filesystem::file_type::regular) {
+            EXPECT_EQ(ReadDriveFile(kRegistry), bytesBefore);
+        }
         std::vector<std::string> names;
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(registry).parent_path())) {
