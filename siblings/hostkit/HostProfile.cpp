@@ -108,12 +108,14 @@ std::string HostProfile::DefaultProfileFolder() {
         info.dli_fname == nullptr) {
         return {};
     }
-    // A library knows only the layout it lives in: the build's library folder has the source
-    // tree's profile, any other folder is an installed <libdir>/qdprop beside <datadir>.
+    // A library knows only the layout it lives in: an installed <libdir>/qdprop beside
+    // <datadir>, or the build's library folder, whose link names the source tree's profile.
     const fs::path lib = fs::path(info.dli_fname).parent_path();
     std::error_code ec;
-    if (fs::equivalent(lib, QDPROP_BUILD_LIBRARY_FOLDER, ec)) {
-        return QDPROP_PROFILE_SOURCE;
+    const fs::path link = lib / QDPROP_BUILD_PROFILE_LINK;
+    if (fs::is_symlink(link, ec)) {
+        const fs::path source = fs::canonical(link, ec);
+        return ec ? std::string() : source.string();
     }
     return (lib / QDPROP_PROFILE_FROM_LIBDIR).lexically_normal().string();
 }
