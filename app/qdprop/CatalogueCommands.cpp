@@ -159,7 +159,7 @@ int RunCatalogueMove(const std::string& profile, const std::string& oldPath, con
     std::wstring newMemo;
     if (kind == RecordKind::Document && !server) {
         oldMemo = record && !record->memoFile.empty() ? win32::Widen(record->memoFile)
-                                                      : MemoFileByRule(oldDrive);
+                                                      : StoredMemoFileByRule(oldDrive);
         newMemo = MemoFileByRule(newDrive);
     }
     const std::string oldMemoFile = LinuxPathOf(oldMemo);

@@ -7,6 +7,7 @@
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/CatalogueKey.h"
 #include "siblings/hostkit/HostProfile.h"
+#include "siblings/hostkit/MemoFile.h"
 
 namespace {
 
@@ -150,7 +151,11 @@ nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& rec
         }
         changes.push_back(change);
     }
-    const std::string memo = m_kind == RecordKind::Document ? win32::Narrow(memoFile) : std::string();
+    // Only a memo that is there is named: naming the file of this run's path while the memo
+    // lives under another path's name would hide that memo from every path.
+    const std::string memo = m_kind == RecordKind::Document && MemoFileExists(memoFile)
+                                 ? win32::Narrow(memoFile)
+                                 : std::string();
     StoreOutcome outcome;
     try {
         outcome = m_catalogue->Store(m_key, m_kind, changes, memo);

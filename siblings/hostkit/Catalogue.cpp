@@ -379,7 +379,10 @@ void Catalogue::Move(const std::string& oldKey, const std::string& newKey, Recor
         } else {
             move.bind(5, oldKey);
         }
-        move.exec();
+        if (move.exec() == 0) {
+            throw CatalogueError("the catalogue " + m_file + " has no record of " +
+                                 win32::Narrow(CatalogueDisplayPath(oldKey)) + " any more");
+        }
         step();
         try {
             transaction.commit();

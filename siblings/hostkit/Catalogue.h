@@ -91,7 +91,8 @@ public:
 
     // Gives the record of `oldKey` (a new one when empty) the key `newKey` and the memo file
     // `memoFile`, running `step` inside the transaction: when `step` throws, nothing changes;
-    // when the commit fails after it, `undo` runs before the error is thrown.
+    // when the commit fails after it, `undo` runs before the error is thrown. A record of
+    // `oldKey` that is gone by now (forgotten by another run) is an error, before `step` runs.
     void Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
               const std::string& memoFile, const std::function<void()>& step,
               const std::function<void()>& undo);

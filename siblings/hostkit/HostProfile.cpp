@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cwctype>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/MediaDevices.h"
@@ -108,14 +109,12 @@ std::string HostProfile::DefaultProfileFolder() {
         info.dli_fname == nullptr) {
         return {};
     }
-    // A library knows only the layout it lives in: an installed <libdir>/qdprop beside
-    // <datadir>, or the build's library folder, whose link names the source tree's profile.
+    // A library knows only the layout it lives in: the build's library folder names the source
+    // tree's profile in a file of its own; an installed <libdir>/qdprop lies beside <datadir>.
     const fs::path lib = fs::path(info.dli_fname).parent_path();
-    std::error_code ec;
-    const fs::path link = lib / QDPROP_BUILD_PROFILE_LINK;
-    if (fs::is_symlink(link, ec)) {
-        const fs::path source = fs::canonical(link, ec);
-        return ec ? std::string() : source.string();
+    std::ifstream marker(lib / "qdprop-default-profile");
+    if (std::string source; marker && std::getline(marker, source) && !source.empty()) {
+        return source;
     }
     return (lib / QDPROP_PROFILE_FROM_LIBDIR).lexically_normal().string();
 }

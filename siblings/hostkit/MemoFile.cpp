@@ -1,5 +1,7 @@
 #include "MemoFile.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cwchar>
 
@@ -24,6 +26,11 @@ uint64_t StableHash(const std::wstring& s) {
     return h;
 }
 
+bool Exists(const std::wstring& drivePath) {
+    const std::optional<std::string> file = win32::DriveNamespace::Instance().Resolve(drivePath);
+    return file && access(file->c_str(), F_OK) == 0;
+}
+
 }  // namespace
 
 std::wstring MemoFileByRule(const std::wstring& documentPath) {
@@ -40,6 +47,24 @@ std::wstring MemoFileByRule(const std::wstring& documentPath) {
     std::swprintf(hash, 17, L"%016llx",
                   static_cast<unsigned long long>(StableHash(win32::ToLowerCase(documentPath))));
     return folder + name + L"-" + hash + L".wav";
+}
+
+std::wstring StoredMemoFileByRule(const std::wstring& documentPath) {
+    const std::wstring asGiven = MemoFileByRule(documentPath);
+    if (asGiven.empty() || Exists(asGiven)) {
+        return asGiven;
+    }
+    if (const std::optional<std::string> key = CatalogueKeyOf(documentPath)) {
+        const std::wstring asShown = MemoFileByRule(CatalogueDisplayPath(*key));
+        if (asShown != asGiven && Exists(asShown)) {
+            return asShown;
+        }
+    }
+    return asGiven;
+}
+
+bool MemoFileExists(const std::wstring& memoFile) {
+    return !memoFile.empty() && Exists(memoFile);
 }
 
 std::wstring MemoFileOf(const std::wstring& documentPath) {
@@ -62,5 +87,5 @@ std::wstring MemoFileOf(const std::wstring& documentPath) {
             // The host tool refuses a bad catalogue before any window shows; here the rule answers.
         }
     }
-    return MemoFileByRule(documentPath);
+    return StoredMemoFileByRule(documentPath);
 }

@@ -8,6 +8,12 @@
 
 // The memo file the naming rule gives for a document path; empty without a memo folder.
 std::wstring MemoFileByRule(const std::wstring& documentPath);
-// The memo file the catalogue names for the document, else the rule's. A catalogue that is
-// missing or cannot be read leaves the rule to answer.
+// The rule's memo file of the path as given; when there is none, but one of the document's
+// drive path (the path the catalogue shows) is there, that one: a memo stored through one path
+// of a document is found through the others.
+std::wstring StoredMemoFileByRule(const std::wstring& documentPath);
+// Whether the memo file (a drive path) is there.
+bool MemoFileExists(const std::wstring& memoFile);
+// The memo file the catalogue names for the document, else StoredMemoFileByRule's. A catalogue
+// that is missing or cannot be read leaves the rule to answer.
 std::wstring MemoFileOf(const std::wstring& documentPath);

@@ -136,6 +136,13 @@ TEST_F(CatalogueToolTest, RecordTakesAJsonReportBack) {
     EXPECT_EQ(run.status, 0) << run.out;
 }
 
+// Whether the dumped Information page offers the document's voice memo (Play is enabled).
+bool OffersVoiceMemo(const std::string& dump) {
+    const size_t play = dump.find("1027 Button \"Play\"");
+    return play != std::string::npos &&
+           dump.substr(play, dump.find('\n', play) - play).find("disabled") == std::string::npos;
+}
+
 TEST_F(CatalogueToolTest, MoveKeepsTheRecordAndTheVoiceMemo) {
     std::string error;
     ASSERT_TRUE(HostProfile::Current().Open(m_profile, &error)) << error;
@@ -162,8 +169,9 @@ TEST_F(CatalogueToolTest, MoveKeepsTheRecordAndTheVoiceMemo) {
     EXPECT_FALSE(fs::exists(memoOf(L"C:\\Docs\\a.pdf")));
     EXPECT_EQ(ReadPath(memoOf(L"C:\\Docs\\b.pdf")), "RIFF memo");
     EXPECT_EQ(Qdprop("catalogue show 'C:\\Docs\\a.pdf'").status, 2);
-    run = Sheet("C:\\Docs\\b.pdf", "expect 1020 Ann^Bob\nexpect 1050 Voice information\nclick 2\n");
+    run = Sheet("C:\\Docs\\b.pdf", "expect 1020 Ann^Bob\ndump\nclick 2\n");
     EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(OffersVoiceMemo(run.out)) << run.out;
 
     // Without a memo only the record moves.
     fs::rename(m_dir.Path("profile/drive_c/Docs/b.pdf"), m_dir.Path("profile/drive_c/Docs/c.pdf"));
@@ -174,6 +182,29 @@ TEST_F(CatalogueToolTest, MoveKeepsTheRecordAndTheVoiceMemo) {
     EXPECT_NE(Qdprop("catalogue show 'C:\\Docs\\c.pdf'").out.find("Ann^Bob"), std::string::npos);
     EXPECT_EQ(Qdprop("catalogue forget 'C:\\Docs\\c.pdf'").status, 0);
     EXPECT_EQ(Qdprop("catalogue list").out, "");
+}
+
+TEST_F(CatalogueToolTest, AStoredVoiceMemoIsFoundThroughEveryPathOfItsDocument) {
+    std::string error;
+    ASSERT_TRUE(HostProfile::Current().Open(m_profile, &error)) << error;
+    // A memo stored through the drive path before the catalogue knew the document.
+    const std::string memo = *win32::DriveNamespace::Instance().Resolve(MemoFileByRule(L"C:\\Docs\\a.pdf"));
+    fs::create_directories(fs::path(memo).parent_path());
+    std::ofstream(memo) << "RIFF memo";
+    const std::string linuxPath = m_dir.Path("profile/drive_c/Docs/a.pdf");
+
+    // OK through the Linux path, the memo untouched: the drive path still finds its memo.
+    ToolRun run = Sheet(linuxPath, "click 1\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    run = Sheet("C:\\Docs\\a.pdf", "dump\nclick 2\n");
+    EXPECT_TRUE(OffersVoiceMemo(run.out)) << run.out;
+    // The Linux path finds it too, and once a store names it, so do both.
+    run = Sheet(linuxPath, "dump\ntype 1023 heard\nclick 1\n");
+    EXPECT_TRUE(OffersVoiceMemo(run.out)) << run.out;
+    run = Sheet("C:\\Docs\\a.pdf", "dump\nexpect 1023 heard\nclick 2\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(OffersVoiceMemo(run.out)) << run.out;
+    EXPECT_EQ(ReadPath(memo), "RIFF memo");
 }
 
 void Sql(const std::string& file, const char* sql) {

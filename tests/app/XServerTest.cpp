@@ -1,8 +1,8 @@
-// A person at a real X server: the host tool's `file PATH --gui` on its own Xvfb, operated by
-// xdotool clicking and typing at screen coordinates. The coordinates are the model's: each
-// control's rectangle in its window (read from the same sheet opened here, headless) plus the
-// real window's position on the screen. What the tool reports, and the file's mode, must be what
-// the same actions in a script give.
+// A person at a real X server: the host tool's `file PATH --gui` and `folder PATH --gui` on
+// their own Xvfb, operated by xdotool clicking and typing at screen coordinates. The coordinates
+// are the model's: each control's rectangle in its window (read from the same window opened
+// here, headless) plus the real window's position on the screen. What the tool reports, and
+// the files it changes, must be what the same actions in a script give.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -18,9 +18,11 @@
 #include <thread>
 
 #include "app/qdprop/DocumentRecord.h"
+#include "app/qdprop/FolderRecord.h"
 #include "platform/afx/StepAgent.h"
 #include "qdprop/ControlIds.h"
 #include "qdprop/ShowFileProp.h"
+#include "qdprop/ShowFolderProp.h"
 #include "support/TempDir.h"
 #include "support/TestProfile.h"
 #include "support/ToolRun.h"
@@ -32,8 +34,10 @@ using qdprop::ids::glossary::IDC_ADD;
 using qdprop::ids::glossary::IDC_NAME;
 using qdprop::ids::info::IDC_AUTHOR_GLOSSARY;
 using qdprop::ids::info::IDC_READONLY;
+namespace folder = qdprop::ids::folder;
 
 const char* const kSample = "C:\\Docs\\sample.jpg";
+const char* const kFolder = "C:\\Docs";
 
 // A child process run with `timeout`, so that it ends even when this test does not get to
 // end it; ended (and waited for) with the object.
@@ -171,6 +175,24 @@ void ReadPoints(std::map<int, Point>* sheet, std::map<int, Point>* glossary) {
     ASSERT_FALSE(agent.HasFailed()) << agent.Failure();
 }
 
+// Where the folder dialog's memo box, inbox check box and OK are, by id.
+void ReadFolderPoints(std::map<int, Point>* dialog) {
+    TestProfile profile;
+    FolderPropRecord record;
+    std::string error;
+    ASSERT_TRUE(FillFolderRecord(L"C:\\Docs", record, &error)) << error;
+    CStepAgent agent;
+    agent.Then([dialog](WindowOperator& op) {
+        for (int id : {folder::IDC_MEMO, folder::IDC_SET_AS_INBOX, IDOK}) {
+            (*dialog)[id] = PointInWindow(op, id);
+        }
+        op.Click(IDCANCEL);
+    });
+    ScopedAgent scoped(&agent);
+    ShowFolderProp(&record);
+    ASSERT_FALSE(agent.HasFailed()) << agent.Failure();
+}
+
 class XServerTest : public testing::Test {
 protected:
     ToolRun Xdotool(const std::string& args) {
@@ -208,6 +230,51 @@ protected:
                                     std::to_string(window.y + control.y) + " click 1");
         EXPECT_EQ(run.status, 0) << run.out;
     }
+    // Moves the pointer over the window (a point without a control), so that keys go to it.
+    void PointAt(Point window) {
+        EXPECT_EQ(Xdotool("mousemove " + std::to_string(window.x + 4) + " " +
+                          std::to_string(window.y + 4))
+                      .status,
+                  0);
+    }
+    void Type(const std::string& text) {
+        EXPECT_EQ(Xdotool("type --delay 20 '" + text + "'").status, 0);
+    }
+    void PressKey(const std::string& key) { EXPECT_EQ(Xdotool("key " + key).status, 0); }
+
+    // Runs `command` (file or folder, its path) with a script in a fresh profile "scripted",
+    // for what the person's run must report.
+    void RunScripted(const std::string& command, const std::string& script) {
+        m_dir.Write("flow.txt", script);
+        const ToolRun run = Shell(Qdprop("scripted") + command + " --json '" +
+                                  m_dir.Path("scripted.json") + "' --script '" +
+                                  m_dir.Path("flow.txt") + "'");
+        ASSERT_EQ(run.status, 0) << run.out;
+    }
+    // Starts the X server and `command` with --gui on it, in a fresh profile "person".
+    void StartPerson(const std::vector<std::string>& command) {
+        ASSERT_EQ(Shell("command -v Xvfb && command -v xdotool").status, 0)
+            << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
+        m_server = std::make_unique<XServer>(m_dir.Path("xvfb.log"));
+        m_display = m_server->Display();
+        ASSERT_FALSE(m_display.empty())
+            << "Xvfb did not start: " << m_dir.Read("xvfb.log").value_or("");
+        ASSERT_EQ(Shell(Qdprop("person") + "profile >/dev/null").status, 0);
+        std::vector<std::string> argv = {"env", "DISPLAY=" + m_display,
+                                         BinaryDir() + "/app/qdprop/qdprop", "--profile",
+                                         m_dir.Path("person")};
+        argv.insert(argv.end(), command.begin(), command.end());
+        argv.insert(argv.end(), {"--gui", "--json", m_dir.Path("person.json")});
+        m_tool = std::make_unique<Child>(argv, m_dir.Path("person.out"));
+    }
+    // The tool's end and its report, which must equal the script's; the report.
+    nlohmann::json PersonsReport() {
+        EXPECT_EQ(m_tool->Wait(30s), 0) << m_dir.Read("person.out").value_or("");
+        const nlohmann::json person = Report("person.json");
+        const nlohmann::json script = Report("scripted.json");
+        EXPECT_EQ(person, script) << person.dump(2) << "\n" << script.dump(2);
+        return person;
+    }
     nlohmann::json Report(const std::string& name) {
         std::ifstream in(m_dir.Path(name));
         return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
@@ -217,56 +284,74 @@ protected:
     }
 
     TempDir m_dir;
+    std::unique_ptr<XServer> m_server;
+    std::unique_ptr<Child> m_tool;  // ends before the server
     std::string m_display;
 };
 
 TEST_F(XServerTest, APersonEditsTheAuthorsAndTicksReadOnly) {
-    ASSERT_EQ(Shell("command -v Xvfb && command -v xdotool").status, 0)
-        << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
     std::map<int, Point> onSheet, onGlossary;
     ReadPoints(&onSheet, &onGlossary);
     ASSERT_FALSE(HasFailure());
-
-    // The same actions as a script, for what the report must say.
-    m_dir.Write("flow.txt", "click " + std::to_string(IDC_AUTHOR_GLOSSARY) + "\ninsert " +
-                                std::to_string(IDC_NAME) + " Ann Smith\nclick " +
-                                std::to_string(IDC_ADD) + "\nclick 1\nclick " +
-                                std::to_string(IDC_READONLY) + "\nclick 1\n");
-    const ToolRun scripted =
-        Shell(Qdprop("scripted") + "file '" + kSample + "' --json '" + m_dir.Path("scripted.json") +
-              "' --script '" + m_dir.Path("flow.txt") + "'");
-    ASSERT_EQ(scripted.status, 0) << scripted.out;
-
-    XServer server(m_dir.Path("xvfb.log"));
-    m_display = server.Display();
-    ASSERT_FALSE(m_display.empty())
-        << "Xvfb did not start: " << m_dir.Read("xvfb.log").value_or("");
-    ASSERT_EQ(Shell(Qdprop("person") + "profile >/dev/null").status, 0);
-    Child tool(
-        {"env", "DISPLAY=" + m_display, BinaryDir() + "/app/qdprop/qdprop", "--profile",
-         m_dir.Path("person"), "file", kSample, "--gui", "--json", m_dir.Path("person.json")},
-        m_dir.Path("person.out"));
+    RunScripted(std::string("file '") + kSample + "'",
+                "click " + std::to_string(IDC_AUTHOR_GLOSSARY) + "\ninsert " +
+                    std::to_string(IDC_NAME) + " Ann Smith\nclick " + std::to_string(IDC_ADD) +
+                    "\nclick 1\nclick " + std::to_string(IDC_READONLY) + "\nclick 1\n");
+    StartPerson({"file", kSample});
+    ASSERT_FALSE(HasFailure());
 
     const Point sheet = WindowAt("File Property");
     Click(sheet, onSheet[IDC_AUTHOR_GLOSSARY]);
     const Point glossary = WindowAt("Add/Remove Authors");
     Click(glossary, onGlossary[IDC_NAME]);
-    EXPECT_EQ(Xdotool("type --delay 20 'Ann Smith'").status, 0);
+    Type("Ann Smith");
     Click(glossary, onGlossary[IDC_ADD]);
     Click(glossary, onGlossary[IDOK]);
     WaitGone("Add/Remove Authors");
     Click(sheet, onSheet[IDC_READONLY]);
     Click(sheet, onSheet[IDOK]);
 
-    EXPECT_EQ(tool.Wait(30s), 0) << m_dir.Read("person.out").value_or("");
-    const nlohmann::json person = Report("person.json");
-    const nlohmann::json script = Report("scripted.json");
+    const nlohmann::json person = PersonsReport();
     EXPECT_EQ(person["result"], 1) << person.dump(2);
     EXPECT_EQ(person["record"]["strAuthor"], "Ann Smith");
-    EXPECT_EQ(person, script) << person.dump(2) << "\n" << script.dump(2);
     struct stat st {};
     ASSERT_EQ(stat((m_dir.Path("person") + "/drive_c/Docs/sample.jpg").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u) << std::oct << st.st_mode;
+}
+
+// The folder dialog with keys from the X server: Enter in its memo box makes a line break; a
+// message box is answered with Enter.
+TEST_F(XServerTest, APersonTypesTheFoldersMemoAndAnswersAMessageBox) {
+    std::map<int, Point> onDialog;
+    ReadFolderPoints(&onDialog);
+    ASSERT_FALSE(HasFailure());
+    const std::string memo = std::to_string(folder::IDC_MEMO);
+    const std::string inbox = std::to_string(folder::IDC_SET_AS_INBOX);
+    RunScripted(std::string("folder '") + kFolder + "'",
+                "insert " + memo + " Scans\nkey enter\ninsert " + memo + " 2026\nclick " + inbox +
+                    "\nclick 1\nkey enter\nclick " + inbox + "\nclick 1\n");
+    StartPerson({"folder", kFolder});
+    ASSERT_FALSE(HasFailure());
+
+    const Point dialog = WindowAt("Folder Property");
+    Click(dialog, onDialog[folder::IDC_MEMO]);
+    Type("Scans");
+    PressKey("Return");
+    Type("2026");
+    // An inbox without a source to bring documents from is refused with a message box.
+    Click(dialog, onDialog[folder::IDC_SET_AS_INBOX]);
+    Click(dialog, onDialog[IDOK]);
+    PointAt(WindowAt("QDProp"));
+    PressKey("Return");
+    WaitGone("QDProp");
+    Click(dialog, onDialog[folder::IDC_SET_AS_INBOX]);
+    Click(dialog, onDialog[IDOK]);
+
+    const nlohmann::json person = PersonsReport();
+    EXPECT_EQ(person["record"]["strMemo"], "Scans\r\n2026") << person.dump(2);
+    EXPECT_EQ(person["shown"].size(), 1u) << person.dump(2);
+    EXPECT_EQ(m_dir.Read("person/drive_c/QDProp/Inbox.ini"),
+              m_dir.Read("scripted/drive_c/QDProp/Inbox.ini"));
 }
 
 }  // namespace

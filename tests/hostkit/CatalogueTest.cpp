@@ -152,6 +152,12 @@ TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
     EXPECT_EQ(record->memoFile, "");
     catalogue->Move("/d", "/e", RecordKind::Folder, "C:\\m.wav", [] {}, [] {});
     EXPECT_EQ(catalogue->Find("/e")->memoFile, "C:\\m.wav");
+    // A record gone since it was found (another run forgot it): no rename, no success.
+    bool renamed = false;
+    EXPECT_THROW(catalogue->Move("/gone", "/f", RecordKind::Folder, "", [&] { renamed = true; }, [] {}),
+                 CatalogueError);
+    EXPECT_FALSE(renamed);
+    EXPECT_FALSE(catalogue->Find("/f"));
 }
 
 TEST(Catalogue, MemoFileFollowsTheRecordWhateverPathAsks) {
