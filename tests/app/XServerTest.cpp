@@ -11,11 +11,16 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/qdprop/DocumentRecord.h"
 #include "app/qdprop/FolderRecord.h"
