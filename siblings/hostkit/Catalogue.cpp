@@ -128,6 +128,12 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
         if (!options.create || !options.write) {
             return nullptr;
         }
+        struct stat folder {};
+        if (stat(FolderOf(file).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+            throw CatalogueError("the folder of the catalogue " + file +
+                                 " does not exist: make it, or name another file with [Host] "
+                                 "Catalogue in host.ini");
+        }
         if (!IsWritable(FolderOf(file))) {
             throw CatalogueError(ReadOnlyMessage(file));
         }

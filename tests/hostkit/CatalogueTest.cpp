@@ -160,6 +160,19 @@ TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
     EXPECT_FALSE(catalogue->Find("/f"));
 }
 
+TEST(Catalogue, AFolderThatIsNotThereIsNamedAsSuch) {
+    TempDir dir;
+    const std::string file = dir.Path("gone/catalogue.db");
+    try {
+        OpenCatalogue(file);
+        ADD_FAILURE() << "opened";
+    } catch (const CatalogueError& e) {
+        EXPECT_EQ(std::string(e.what()), "the folder of the catalogue " + file +
+                                             " does not exist: make it, or name another file "
+                                             "with [Host] Catalogue in host.ini");
+    }
+}
+
 TEST(Catalogue, MemoFileFollowsTheRecordWhateverPathAsks) {
     TestProfile profile;
     const std::string file = profile.WriteFile("Docs/a.pdf", "x");
