@@ -18,12 +18,18 @@ runpath() { readelf -d "$1" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\1 \
 while IFS= read -r -d '' lib; do
   [ "$(runpath "$lib")" = "RUNPATH \$ORIGIN" ] || fail "$lib run path: $(runpath "$lib")"
 done < <(find "$prefix/usr" -name '*.so*' -type f -print0)
-# No installed program or library holds a path of the build tree (debug information aside).
+# No installed program or library holds a path of the build or source tree (debug information
+# aside, so read a stripped copy). The compiler may store a string in 16-byte pieces, so look
+# for the paths' first 16 characters too.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+trees=(-e "$build" -e "$source/" -e "${build:0:16}" -e "${source:0:16}")
 while IFS= read -r -d '' file; do
-  if readelf -p .rodata "$file" 2>/dev/null | grep -qF "$build"; then
-    fail "$file names the build tree"
+  strip -o "$prefix/stripped" "$file"
+  if named=$(strings -a -n 8 "$prefix/stripped" | grep -F "${trees[@]}"); then
+    fail "$file names the build or source tree: $(head -3 <<<"$named")"
   fi
 done < <(find "$prefix/usr" -type f \( -name '*.so*' -o -path '*/bin/*' \) -print0)
+rm -f "$prefix/stripped"
 
 out=$(cd "$prefix" && HOME="$prefix/home" QDPROP_PROFILE= LD_DEBUG=files LD_DEBUG_OUTPUT="$prefix/ld" \
   "$tool" file 'C:\Docs\sample.jpg' --script - <<'SCRIPT'
