@@ -122,8 +122,8 @@ int RunCatalogueForget(const std::string& profile, const std::string& path) {
     OpenProfile(profile);
     const std::unique_ptr<Catalogue> catalogue = OpenProfileCatalogue(false);
     const CatalogueRecord record = RecordOf(catalogue.get(), path);
-    if (!catalogue->Forget(record.key)) {
-        throw BadInput("the catalogue has no record of " + path + " any more");  // forgotten meanwhile
+    if (!catalogue->Forget(record.key)) {  // another run forgot it meanwhile
+        throw BadInput("the catalogue has no record of " + path + " any more");
     }
     std::cout << "forgot " << DisplayPath(record.key) << "\n";
     return 0;
@@ -179,8 +179,9 @@ int RunCatalogueMove(const std::string& profile, const std::string& oldPath, con
                                      std::strerror(errno) + "; nothing changed");
         }
     };
+    size_t contents = 0;
     try {
-        catalogue->Move(
+        contents = catalogue->Move(
             record ? record->key : std::string(), newKey, kind, win32::Narrow(newMemo),
             [&] {
                 if (hasMemo) {
@@ -196,6 +197,11 @@ int RunCatalogueMove(const std::string& profile, const std::string& oldPath, con
         throw std::runtime_error(e.what());
     }
     std::cout << "moved " << (record ? DisplayPath(record->key) : oldPath) << " to "
-              << DisplayPath(newKey) << (hasMemo ? " with its voice memo" : "") << "\n";
+              << DisplayPath(newKey) << (hasMemo ? " with its voice memo" : "");
+    if (contents > 0) {
+        std::cout << " with the records of " << contents
+                  << (contents == 1 ? " document or folder" : " documents and folders") << " in it";
+    }
+    std::cout << "\n";
     return 0;
 }

@@ -95,6 +95,40 @@ void Migrate(SQLite::Database& db) {
     transaction.commit();
 }
 
+// Gives the records of what lies in a moved folder (their keys start with the folder's and a
+// "/") keys under the folder's new one; the count moved.
+size_t MoveContents(SQLite::Database& db, const std::string& file, const std::string& oldKey,
+                    const std::string& newKey, int64_t now) {
+    const std::string from = oldKey + "/";
+    std::vector<std::pair<int64_t, std::string>> inside;
+    // "0" follows "/": the range holds exactly the keys under the folder, read through the index.
+    SQLite::Statement select(db, "SELECT id, path FROM records WHERE path >= ? AND path < ?");
+    select.bind(1, from);
+    select.bind(2, oldKey + "0");
+    while (select.executeStep()) {
+        inside.emplace_back(select.getColumn(0).getInt64(), select.getColumn(1).getString());
+    }
+    SQLite::Statement taken(db, "SELECT 1 FROM records WHERE path = ?");
+    SQLite::Statement update(
+        db, "UPDATE records SET path = ?, path_nocase = ?, changed_at = ? WHERE id = ?");
+    for (const auto& [id, path] : inside) {
+        const std::string moved = newKey + "/" + path.substr(from.size());
+        taken.reset();
+        taken.bind(1, moved);
+        if (taken.executeStep()) {
+            throw CatalogueError("the catalogue " + file + " already has a record of " +
+                                 win32::Narrow(CatalogueDisplayPath(moved)) + ": forget it first");
+        }
+        update.reset();
+        update.bind(1, moved);
+        update.bind(2, CatalogueKeyNoCase(moved));
+        update.bind(3, now);
+        update.bind(4, id);
+        update.exec();
+    }
+    return inside.size();
+}
+
 }  // namespace
 
 const char* RecordKindName(RecordKind kind) {
@@ -354,9 +388,10 @@ bool Catalogue::Forget(const std::string& key) {
     }
 }
 
-void Catalogue::Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
-                     const std::string& memoFile, const std::function<void()>& step,
-                     const std::function<void()>& undo) {
+size_t Catalogue::Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
+                       const std::string& memoFile, const std::function<void()>& step,
+                       const std::function<void()>& undo) {
+    size_t contents = 0;
     try {
         SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
         SQLite::Statement taken(*m_db, "SELECT 1 FROM records WHERE path = ?");
@@ -379,7 +414,8 @@ void Catalogue::Move(const std::string& oldKey, const std::string& newKey, Recor
         } else {
             move.bind(3, memoFile);
         }
-        move.bind(4, NowMs());
+        const int64_t now = NowMs();
+        move.bind(4, now);
         if (oldKey.empty()) {
             move.bind(5, RecordKindName(kind));
         } else {
@@ -388,6 +424,9 @@ void Catalogue::Move(const std::string& oldKey, const std::string& newKey, Recor
         if (move.exec() == 0) {
             throw CatalogueError("the catalogue " + m_file + " has no record of " +
                                  win32::Narrow(CatalogueDisplayPath(oldKey)) + " any more");
+        }
+        if (kind == RecordKind::Folder && !oldKey.empty()) {
+            contents = MoveContents(*m_db, m_file, oldKey, newKey, now);
         }
         step();
         try {
@@ -401,4 +440,5 @@ void Catalogue::Move(const std::string& oldKey, const std::string& newKey, Recor
     } catch (const SQLite::Exception& e) {
         Fail(e);
     }
+    return contents;
 }

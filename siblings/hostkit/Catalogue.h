@@ -93,9 +93,11 @@ public:
     // `memoFile`, running `step` inside the transaction: when `step` throws, nothing changes;
     // when the commit fails after it, `undo` runs before the error is thrown. A record of
     // `oldKey` that is gone by now (forgotten by another run) is an error, before `step` runs.
-    void Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
-              const std::string& memoFile, const std::function<void()>& step,
-              const std::function<void()>& undo);
+    // A folder takes the records of what lies in it along (their memo files stay named as they
+    // are); returns how many.
+    size_t Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
+                const std::string& memoFile, const std::function<void()>& step,
+                const std::function<void()>& undo);
 
 private:
     Catalogue(std::string file, std::unique_ptr<SQLite::Database> db, int busyTimeoutMs);

@@ -184,6 +184,25 @@ TEST_F(CatalogueToolTest, MoveKeepsTheRecordAndTheVoiceMemo) {
     EXPECT_EQ(Qdprop("catalogue list").out, "");
 }
 
+TEST_F(CatalogueToolTest, AMovedFolderTakesTheRecordsOfWhatIsInIt) {
+    fs::create_directories(m_dir.Path("profile/drive_c/Docs/Bills/2026"));
+    m_dir.Write("profile/drive_c/Docs/Bills/2026/a.pdf", "p");
+    m_dir.Write("profile/drive_c/Docs/Billsx.pdf", "p");  // beside the folder, not in it
+    const std::string confirm = Script("type 1005 paid\nclick 1\n");
+    ASSERT_EQ(Qdprop("folder --script '" + confirm + "' 'C:\\Docs\\Bills'").status, 0);
+    ASSERT_EQ(Sheet("C:\\Docs\\Bills\\2026\\a.pdf", kEditAndConfirm).status, 0);
+    ASSERT_EQ(Sheet("C:\\Docs\\Billsx.pdf", kEditAndConfirm).status, 0);
+
+    fs::rename(m_dir.Path("profile/drive_c/Docs/Bills"), m_dir.Path("profile/drive_c/Docs/Paid"));
+    const ToolRun run = Qdprop("catalogue move 'C:\\Docs\\Bills' 'C:\\Docs\\Paid'");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Qdprop("catalogue list").out,
+              "\"C:\\\\Docs\\\\Billsx.pdf\" document \"Billsx.pdf\" strAuthor strKeywords strMemo\n"
+              "\"C:\\\\Docs\\\\Paid\" folder \"Paid\" strMemo\n"
+              "\"C:\\\\Docs\\\\Paid\\\\2026\\\\a.pdf\" document \"a.pdf\" strAuthor strKeywords "
+              "strMemo\n");
+}
+
 TEST_F(CatalogueToolTest, AStoredVoiceMemoIsFoundThroughEveryPathOfItsDocument) {
     std::string error;
     ASSERT_TRUE(HostProfile::Current().Open(m_profile, &error)) << error;
