@@ -401,6 +401,15 @@ size_t Catalogue::Move(const std::string& oldKey, const std::string& newKey, Rec
                                  win32::Narrow(CatalogueDisplayPath(newKey)) +
                                  ": forget it first");
         }
+        const int64_t now = NowMs();
+        if (kind == RecordKind::Folder && !oldKey.empty()) {
+            if (newKey.rfind(oldKey + "/", 0) == 0) {
+                throw CatalogueError("a folder cannot move into itself: " +
+                                     win32::Narrow(CatalogueDisplayPath(newKey)) + " lies in " +
+                                     win32::Narrow(CatalogueDisplayPath(oldKey)));
+            }
+            contents = MoveContents(*m_db, m_file, oldKey, newKey, now);
+        }
         SQLite::Statement move(*m_db,
                                oldKey.empty()
                                    ? "INSERT INTO records(path, path_nocase, memo_file, changed_at, "
@@ -414,7 +423,6 @@ size_t Catalogue::Move(const std::string& oldKey, const std::string& newKey, Rec
         } else {
             move.bind(3, memoFile);
         }
-        const int64_t now = NowMs();
         move.bind(4, now);
         if (oldKey.empty()) {
             move.bind(5, RecordKindName(kind));
@@ -424,9 +432,6 @@ size_t Catalogue::Move(const std::string& oldKey, const std::string& newKey, Rec
         if (move.exec() == 0) {
             throw CatalogueError("the catalogue " + m_file + " has no record of " +
                                  win32::Narrow(CatalogueDisplayPath(oldKey)) + " any more");
-        }
-        if (kind == RecordKind::Folder && !oldKey.empty()) {
-            contents = MoveContents(*m_db, m_file, oldKey, newKey, now);
         }
         step();
         try {

@@ -158,6 +158,8 @@ TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
                  CatalogueError);
     EXPECT_FALSE(renamed);
     EXPECT_FALSE(catalogue->Find("/f"));
+    EXPECT_THROW(catalogue->Move("/e", "/e/in", RecordKind::Folder, "", [] {}, [] {}), CatalogueError);
+    EXPECT_TRUE(catalogue->Find("/e"));
 }
 
 TEST(Catalogue, AFolderThatIsNotThereIsNamedAsSuch) {
