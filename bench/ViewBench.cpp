@@ -227,7 +227,7 @@ void BM_ViewFirstFrame(benchmark::State& state, const Document* document) {
 
 // --- the plain Qt dialog of the same controls
 
-struct ControlSpec {
+struct ControlLayout {
     int id;
     WindowClass cls;
     DWORD style;
@@ -236,13 +236,13 @@ struct ControlSpec {
     bool visible, enabled, checked;
     QStringList items;
 };
-struct SheetSpec {
+struct SheetLayout {
     QString caption;
     QSize size;
     QRect tabs, page;
     QStringList tabNames;
-    std::vector<ControlSpec> pages[2];  // the start page's controls and the File Content page's
-    std::vector<ControlSpec> sheetControls;
+    std::vector<ControlLayout> pages[2];  // the start page's controls and the File Content page's
+    std::vector<ControlLayout> sheetControls;
 };
 
 QRect RectOf(HWND hwnd) {
@@ -250,7 +250,7 @@ QRect RectOf(HWND hwnd) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-ControlSpec SpecOf(HWND c) {
+ControlLayout LayoutOf(HWND c) {
     QStringList items;
     for (const std::wstring& item : c->items) {
         items << QString::fromStdWString(item);
@@ -268,31 +268,31 @@ ControlSpec SpecOf(HWND c) {
 
 // The sheet of the document as the model holds it when it first shows, and its File Content
 // page as it first shows.
-SheetSpec ReadSheet(const Document& document) {
-    SheetSpec spec;
+SheetLayout ReadSheet(const Document& document) {
+    SheetLayout layout;
     CStepAgent agent;
     agent.Then([&](WindowOperator& op) {
         HWND sheet = op.Window();
         op.ShowPage(1);
         for (HWND control : op.CurrentPage()->children) {
-            spec.pages[1].push_back(SpecOf(control));
+            layout.pages[1].push_back(LayoutOf(control));
         }
         op.ShowPage(0);
-        spec.caption = QString::fromStdWString(sheet->text);
-        spec.size = RectOf(sheet).size();
+        layout.caption = QString::fromStdWString(sheet->text);
+        layout.size = RectOf(sheet).size();
         for (HWND child : sheet->children) {
             if (child->cls == WindowClass::TabControl) {
-                spec.tabs = RectOf(child);
+                layout.tabs = RectOf(child);
                 for (const std::wstring& name : child->items) {
-                    spec.tabNames << QString::fromStdWString(name);
+                    layout.tabNames << QString::fromStdWString(name);
                 }
             } else if (child == op.CurrentPage()) {
-                spec.page = RectOf(child);
+                layout.page = RectOf(child);
                 for (HWND control : child->children) {
-                    spec.pages[0].push_back(SpecOf(control));
+                    layout.pages[0].push_back(LayoutOf(control));
                 }
             } else if (child->cls != WindowClass::Dialog) {
-                spec.sheetControls.push_back(SpecOf(child));
+                layout.sheetControls.push_back(LayoutOf(child));
             }
         }
         op.PressKey(Key::Escape);
@@ -300,11 +300,11 @@ SheetSpec ReadSheet(const Document& document) {
     ScopedAgent scoped(&agent);
     FilePropRecord record = RecordOf(document);
     ShowFileProp(nullptr, &record, TRUE);
-    return spec;
+    return layout;
 }
 
 // The preview as a Qt program makes it: the picture decoded at the size that fits the frame.
-QWidget* PlainPreview(const ControlSpec& c, const Document& document, QWidget* parent) {
+QWidget* PlainPreview(const ControlLayout& c, const Document& document, QWidget* parent) {
     QImageReader reader(QString::fromStdString(g_profile + "/drive_c/Docs/") +
                         QString::fromWCharArray(document.file));
     reader.setScaledSize(
@@ -315,7 +315,7 @@ QWidget* PlainPreview(const ControlSpec& c, const Document& document, QWidget* p
     return label;
 }
 
-QWidget* PlainControl(const ControlSpec& c, QWidget* parent) {
+QWidget* PlainControl(const ControlLayout& c, QWidget* parent) {
     QWidget* widget = nullptr;
     const DWORD type = c.style & BS_TYPEMASK;
     switch (c.cls) {
@@ -373,10 +373,10 @@ QWidget* PlainControl(const ControlSpec& c, QWidget* parent) {
     return widget;
 }
 
-QWidget* PlainPage(const SheetSpec& spec, int index, const Document& document, QWidget* dialog) {
+QWidget* PlainPage(const SheetLayout& layout, int index, const Document& document, QWidget* dialog) {
     auto* page = new QWidget(dialog);
-    page->setGeometry(spec.page);
-    for (const ControlSpec& c : spec.pages[index]) {
+    page->setGeometry(layout.page);
+    for (const ControlLayout& c : layout.pages[index]) {
         QWidget* widget = c.id == qdprop::ids::content::IDC_PREVIEW
                               ? PlainPreview(c, document, page)
                               : PlainControl(c, page);
@@ -387,23 +387,23 @@ QWidget* PlainPage(const SheetSpec& spec, int index, const Document& document, Q
 
 // The sheet's tabs, the start page and the buttons; the File Content page is made when its tab
 // is first chosen, as the sheet makes its pages.
-QDialog* PlainDialog(const SheetSpec& spec, const Document& document) {
+QDialog* PlainDialog(const SheetLayout& layout, const Document& document) {
     auto* dialog = new QDialog;
-    dialog->setWindowTitle(spec.caption);
-    dialog->setFixedSize(spec.size);
+    dialog->setWindowTitle(layout.caption);
+    dialog->setFixedSize(layout.size);
     auto* tabs = new QTabWidget(dialog);
-    tabs->setGeometry(spec.tabs);
-    for (const QString& name : spec.tabNames) {
+    tabs->setGeometry(layout.tabs);
+    for (const QString& name : layout.tabNames) {
         tabs->addTab(new QWidget, name);
     }
-    QWidget* start = PlainPage(spec, 0, document, dialog);
-    QObject::connect(tabs, &QTabWidget::currentChanged, dialog, [=, &spec, &document](int index) {
+    QWidget* start = PlainPage(layout, 0, document, dialog);
+    QObject::connect(tabs, &QTabWidget::currentChanged, dialog, [=, &layout, &document](int index) {
         if (index == 1) {
             start->hide();
-            PlainPage(spec, 1, document, dialog)->show();
+            PlainPage(layout, 1, document, dialog)->show();
         }
     });
-    for (const ControlSpec& c : spec.sheetControls) {
+    for (const ControlLayout& c : layout.sheetControls) {
         PlainControl(c, dialog);
     }
     return dialog;
@@ -416,7 +416,7 @@ void ClickContentTab(QWidget* window) {
 }
 
 void BM_PlainQtFirstFrame(benchmark::State& state, const Document* document) {
-    const SheetSpec spec = ReadSheet(*document);
+    const SheetLayout layout = ReadSheet(*document);
     Timing& timing = Start(std::string("plain/") + document->name);
     for (auto _ : state) {
         QEventLoop loop;
@@ -424,7 +424,7 @@ void BM_PlainQtFirstFrame(benchmark::State& state, const Document* document) {
         FirstFrame frame([&dialog](QWidget* w) { return w == dialog; },
                          [&loop](QWidget*) { loop.quit(); });
         const Clock::time_point start = Clock::now();
-        dialog = PlainDialog(spec, *document);
+        dialog = PlainDialog(layout, *document);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->show();
         loop.exec();
@@ -479,11 +479,11 @@ void BM_HeadlessContentPage(benchmark::State& state, const Document* document) {
 }
 
 void BM_PlainQtContentPage(benchmark::State& state, const Document* document) {
-    const SheetSpec spec = ReadSheet(*document);
+    const SheetLayout layout = ReadSheet(*document);
     Timing& timing = Start(std::string("plain page/") + document->name);
     for (auto _ : state) {
         QEventLoop loop;
-        QDialog* dialog = PlainDialog(spec, *document);
+        QDialog* dialog = PlainDialog(layout, *document);
         std::unique_ptr<FirstFrame> page;
         Clock::time_point start;
         FirstFrame first([dialog](QWidget* w) { return w == dialog; },

@@ -30,7 +30,8 @@ bool WritePng(HWND window, const std::string& path, std::string* error) {
         return false;
     }
     const std::string temp = path + ".tmp";
-    if (!image.save(QString::fromStdString(temp), "PNG")) {
+    // Quality 80 is zlib level 1: a fifth of the default level's time for a window, a little larger.
+    if (!image.save(QString::fromStdString(temp), "PNG", 80)) {
         std::remove(temp.c_str());
         *error = "cannot write " + path;
         return false;
