@@ -122,7 +122,9 @@ int RunCatalogueForget(const std::string& profile, const std::string& path) {
     OpenProfile(profile);
     const std::unique_ptr<Catalogue> catalogue = OpenProfileCatalogue(false);
     const CatalogueRecord record = RecordOf(catalogue.get(), path);
-    catalogue->Forget(record.key);
+    if (!catalogue->Forget(record.key)) {
+        throw BadInput("the catalogue has no record of " + path + " any more");  // forgotten meanwhile
+    }
     std::cout << "forgot " << DisplayPath(record.key) << "\n";
     return 0;
 }
