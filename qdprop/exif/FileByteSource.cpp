@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/win32/DriveNamespace.h"
-#include "platform/win32/RegularFile.h"
 
 namespace {
 
@@ -44,9 +43,11 @@ bool IsKeptFile(const struct stat& st, const KeptBlock& kept) {
            SameTime(st.st_ctim, kept.changed);
 }
 
-// A FIFO or a device named as the document is no file to read: it would block or never end.
+// Never waits for a FIFO's writer. Reads of anything but a regular file stay bounded without a
+// check of its own (which would cost a call on every open): the size fstat gives a FIFO or a
+// device is 0, and only a regular file's first block is kept.
 int OpenForReading(const std::string& path) {
-    return win32::OpenRegularFile(path);
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 }  // namespace
