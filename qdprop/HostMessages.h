@@ -8,7 +8,9 @@
 #include "platform/win32/WinUser.h"
 
 // The user changed the document's read-only state and confirmed the sheet with OK; the file's
-// attribute has been set or cleared already. wParam: the new state, 1 read-only, 0 writable.
+// attribute has been set or cleared already, where it could be (a file the process may not
+// change, or one that is not there, keeps its mode: the message tells the box's state).
+// wParam: the new state, 1 read-only, 0 writable.
 // lParam: 0. Sent at most once per call of ShowFileProp, and only when the state differs from
 // the one the sheet opened with.
 constexpr UINT WM_QD_READONLY_CHANGED = WM_USER + 5005;  // 6029
