@@ -260,6 +260,12 @@ std::optional<CatalogueRecord> Catalogue::Find(const std::string& key) const {
         if (auto record = Load("WHERE path = ?", key)) {
             return record;
         }
+        // Another letter case is the same document only where no file has the name as written
+        // (as the drive namespace matches names): "note.txt" beside "Note.txt" is one of its own.
+        struct stat st {};
+        if (!key.empty() && key.front() == '/' && lstat(key.c_str(), &st) == 0) {
+            return std::nullopt;
+        }
         return Load("WHERE path_nocase = ? LIMIT 2", CatalogueKeyNoCase(key));
     } catch (const std::exception& e) {
         Fail(e);

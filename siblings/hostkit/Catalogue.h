@@ -74,8 +74,8 @@ public:
 
     const std::string& File() const { return m_file; }
 
-    // The record of the key; when none has that key exactly, the one record whose key matches
-    // without regard to case (none when two would).
+    // The record of the key; when none has that key exactly and no file has the key's path, the
+    // one record whose key matches without regard to case (none when two would).
     std::optional<CatalogueRecord> Find(const std::string& key) const;
 
     // In one transaction: creates the record when missing, stores each change the conflict rule

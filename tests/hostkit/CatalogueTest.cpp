@@ -54,6 +54,21 @@ TEST(CatalogueKey, OneKeyForOneFileHoweverItIsReached) {
     EXPECT_EQ(CatalogueDisplayPath(key), L"C:\\Docs\\Scan.jpg");
 }
 
+// Another letter case finds a record only for a path that names no file as written, as the
+// drive namespace matches names: "note.txt" beside "Note.txt" is a document of its own.
+TEST(Catalogue, AnotherLetterCaseIsTheSameDocumentOnlyWhereNoFileHasThatName) {
+    TestProfile profile;
+    profile.WriteFile("Docs/Note.txt", "one");
+    const auto catalogue = OpenCatalogue(HostProfile::Current().CatalogueFile());
+    catalogue->Store(*CatalogueKeyOf(L"C:\\Docs\\Note.txt"), RecordKind::Document,
+                     {{"strMemo", 0, "of Note"}}, "");
+    const std::string gone = profile.LinuxPath("Docs") + "/NOTE.TXT";
+    ASSERT_TRUE(catalogue->Find(gone));  // the file moved in letter case, or is gone
+    profile.WriteFile("Docs/note.txt", "two");
+    EXPECT_FALSE(catalogue->Find(*CatalogueKeyOf(L"C:\\Docs\\note.txt")));
+    EXPECT_TRUE(catalogue->Find(gone));
+}
+
 TEST(FieldMerge, StoresOnlyWhatNobodyChangedSince) {
     struct Row {
         const char* name;
@@ -158,7 +173,8 @@ TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
                  CatalogueError);
     EXPECT_FALSE(renamed);
     EXPECT_FALSE(catalogue->Find("/f"));
-    EXPECT_THROW(catalogue->Move("/e", "/e/in", RecordKind::Folder, "", [] {}, [] {}), CatalogueError);
+    const auto none = [] {};
+    EXPECT_THROW(catalogue->Move("/e", "/e/in", RecordKind::Folder, "", none, none), CatalogueError);
     EXPECT_TRUE(catalogue->Find("/e"));
 }
 
