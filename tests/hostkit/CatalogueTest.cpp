@@ -174,7 +174,8 @@ TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
     EXPECT_FALSE(renamed);
     EXPECT_FALSE(catalogue->Find("/f"));
     const auto none = [] {};
-    EXPECT_THROW(catalogue->Move("/e", "/e/in", RecordKind::Folder, "", none, none), CatalogueError);
+    EXPECT_THROW(catalogue->Move("/e", "/e/in", RecordKind::Folder, "", none, none),
+                 CatalogueError);
     EXPECT_TRUE(catalogue->Find("/e"));
 }
 
