@@ -156,6 +156,10 @@ int RunCatalogueMove(const std::string& profile, const std::string& oldPath, con
     if (record && record->key == newKey) {
         throw BadInput(oldPath + " and " + newPath + " are the same " + RecordKindName(kind));
     }
+    if (!server && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != (kind == RecordKind::Folder)) {
+        throw BadInput("the catalogue keeps " + oldPath + " as a " + RecordKindName(kind) +
+                       ", and " + newPath + " is none");
+    }
     // A document's memo follows it: from the file named for it to the one the new path names.
     std::wstring oldMemo;
     std::wstring newMemo;

@@ -30,9 +30,9 @@ public:
     // The record as the run loaded it (facts, then the catalogue): what its changes are judged by.
     void SetLoaded(const nlohmann::ordered_json& record) { m_loaded = record; }
     // Stores the kept fields of `record` that differ from the loaded ones, naming `memoFile` as
-    // the document's memo when the record has none yet and the file is there. Returns the conflicts as JSON
-    // ([{"field", "stored", "yours"}]), each also told on standard error. Throws
-    // std::runtime_error listing the values not stored when the catalogue fails.
+    // the document's memo when the record has none yet and the file is there. Returns the
+    // conflicts as JSON ([{"field", "stored", "yours"}]), each also told on standard error.
+    // Throws std::runtime_error listing the values not stored when the catalogue fails.
     nlohmann::ordered_json Store(const nlohmann::ordered_json& record, const std::wstring& memoFile);
 
 private:
