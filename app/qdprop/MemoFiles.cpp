@@ -5,13 +5,6 @@
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/Hostkit.h"
 
-namespace {
-
-constexpr int kMemoProperty = 21;
-constexpr int kWorkFolderId = 2;
-
-}  // namespace
-
 MemoFiles::MemoFiles(const std::wstring& folder, const std::wstring& name) {
     // The path the library asks the host about: a server document's local copy.
     std::wstring localPath = folder + name;
@@ -21,10 +14,10 @@ MemoFiles::MemoFiles(const std::wstring& folder, const std::wstring& name) {
         localPath = local;
     }
     wchar_t buffer[kQdcBufferSize] = {};
-    QDC_DBGetPropertyInfo(localPath.c_str(), kMemoProperty, buffer, kQdcBufferSize);
+    QDC_DBGetPropertyInfo(localPath.c_str(), kQdcPropertyVoiceMemo, buffer, kQdcBufferSize);
     m_target = buffer;
     wchar_t work[kQdcBufferSize] = {};
-    QDC_GetQDFilePath(kWorkFolderId, work);
+    QDC_GetQDFilePath(kQdcWorkFolder, work);
     m_workingCopy = std::wstring(work) + L"\\QDPropTemp.wav";
     m_targetBefore = StateOf(m_target);
     m_workingCopyBefore = StateOf(m_workingCopy);
