@@ -156,6 +156,10 @@ int RunCatalogueMove(const std::string& profile, const std::string& oldPath, con
     if (record && record->key == newKey) {
         throw BadInput(oldPath + " and " + newPath + " are the same " + RecordKindName(kind));
     }
+    if (!server && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != (kind == RecordKind::Folder)) {
+        throw BadInput("the catalogue keeps " + oldPath + " as a " + RecordKindName(kind) +
+                       ", and " + newPath + " is none");
+    }
     // A document's memo follows it: from the file named for it to the one the new path names.
     std::wstring oldMemo;
     std::wstring newMemo;
@@ -173,10 +177,16 @@ int RunCatalogueMove(const std::string& profile, const std::string& oldPath, con
     if (hasMemo && Exists(newMemoFile)) {
         throw BadInput(newPath + " already has a voice memo: " + newMemoFile);
     }
-    const auto renameMemo = [&](const std::string& from, const std::string& to) {
-        if (std::rename(from.c_str(), to.c_str()) != 0) {
-            throw std::runtime_error("cannot rename the voice memo " + from + " to " + to + ": " +
-                                     std::strerror(errno) + "; nothing changed");
+    // The memo gets its new name beside the old one inside the catalogue's transaction and
+    // loses the old one only after the commit, so a run killed at any moment leaves the memo
+    // under the name the stored record finds. Across file systems it can only be renamed.
+    bool linked = false;
+    const auto nameMemo = [&] {
+        if (link(oldMemoFile.c_str(), newMemoFile.c_str()) == 0) {
+            linked = true;
+        } else if (errno != EXDEV || std::rename(oldMemoFile.c_str(), newMemoFile.c_str()) != 0) {
+            throw std::runtime_error("cannot rename the voice memo " + oldMemoFile + " to " +
+                                     newMemoFile + ": " + std::strerror(errno) + "; nothing changed");
         }
     };
     size_t contents = 0;
@@ -185,16 +195,21 @@ int RunCatalogueMove(const std::string& profile, const std::string& oldPath, con
             record ? record->key : std::string(), newKey, kind, win32::Narrow(newMemo),
             [&] {
                 if (hasMemo) {
-                    renameMemo(oldMemoFile, newMemoFile);
+                    nameMemo();
                 }
             },
             [&] {
-                if (hasMemo) {
+                if (hasMemo && linked) {
+                    unlink(newMemoFile.c_str());
+                } else if (hasMemo) {
                     std::rename(newMemoFile.c_str(), oldMemoFile.c_str());
                 }
             });
     } catch (const CatalogueError& e) {
         throw std::runtime_error(e.what());
+    }
+    if (linked) {
+        unlink(oldMemoFile.c_str());
     }
     std::cout << "moved " << (record ? DisplayPath(record->key) : oldPath) << " to "
               << DisplayPath(newKey) << (hasMemo ? " with its voice memo" : "");

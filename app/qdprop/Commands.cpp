@@ -192,6 +192,12 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, co
     PrintSummary(result, before, after, messages, shown, memoChanges);
     std::cout << std::flush;
     const nlohmann::ordered_json conflicts = store(result, watch.Confirmed());
+    // A changed field that another run changed first stays in the record above but not in the
+    // catalogue: say so where the summary said it changed.
+    for (const auto& c : conflicts) {
+        std::cout << "not stored " << c["field"].get<std::string>() << " = " << c["yours"].dump()
+                  << " (another run changed it; kept " << c["stored"].dump() << ")\n";
+    }
     if (report.IsWanted()) {
         nlohmann::ordered_json out;
         out["result"] = result;

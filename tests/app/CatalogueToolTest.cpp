@@ -193,8 +193,11 @@ TEST_F(CatalogueToolTest, AMovedFolderTakesTheRecordsOfWhatIsInIt) {
     ASSERT_EQ(Sheet("C:\\Docs\\Bills\\2026\\a.pdf", kEditAndConfirm).status, 0);
     ASSERT_EQ(Sheet("C:\\Docs\\Billsx.pdf", kEditAndConfirm).status, 0);
 
+    // A folder's record does not move to a document.
+    ToolRun run = Qdprop("catalogue move 'C:\\Docs\\Bills' 'C:\\Docs\\a.pdf'");
+    EXPECT_EQ(run.status, 2) << run.out;
     fs::rename(m_dir.Path("profile/drive_c/Docs/Bills"), m_dir.Path("profile/drive_c/Docs/Paid"));
-    const ToolRun run = Qdprop("catalogue move 'C:\\Docs\\Bills' 'C:\\Docs\\Paid'");
+    run = Qdprop("catalogue move 'C:\\Docs\\Bills' 'C:\\Docs\\Paid'");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Qdprop("catalogue list").out,
               "\"C:\\\\Docs\\\\Billsx.pdf\" document \"Billsx.pdf\" strAuthor strKeywords strMemo\n"
