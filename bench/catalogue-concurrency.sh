@@ -7,15 +7,12 @@
 #
 # Usage: bench/catalogue-concurrency.sh [BUILD_DIR]   (CHANGES=1000 by default)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+source "$(dirname "$0")/common.sh"
 changes=${CHANGES:-1000}
 qdprop="$build/app/qdprop/qdprop"
-[ -x "$qdprop" ] || { echo "missing: $qdprop (build first)" >&2; exit 2; }
-command -v sqlite3 >/dev/null || { echo "missing: sqlite3 (scripts/deps.sh)" >&2; exit 2; }
+need_built "$qdprop"
+need_tools sqlite3
 
-work=$(mktemp -d /tmp/qdprop-catalogue-concurrency-XXXXXX)
-trap 'rm -rf "$work"' EXIT
 profile="$work/profile"
 "$qdprop" --profile "$profile" profile >/dev/null
 for d in 0 1 2 3 4 5 6 7 8 9; do

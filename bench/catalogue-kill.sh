@@ -8,15 +8,12 @@
 #
 # Usage: bench/catalogue-kill.sh [BUILD_DIR]   (KILLS=1000 by default)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+source "$(dirname "$0")/common.sh"
 kills=${KILLS:-1000}
 loop="$build/bench/bench_CatalogueStoreLoop"
-[ -x "$loop" ] || { echo "missing: $loop (build first)" >&2; exit 2; }
-command -v sqlite3 >/dev/null || { echo "missing: sqlite3 (scripts/deps.sh)" >&2; exit 2; }
+need_built "$loop"
+need_tools sqlite3
 
-work=$(mktemp -d /tmp/qdprop-catalogue-kill-XXXXXX)
-trap 'rm -rf "$work"' EXIT
 db="$work/catalogue.db"
 
 failures=0

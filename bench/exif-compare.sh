@@ -5,16 +5,12 @@
 #
 # Usage: bench/exif-compare.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+source "$(dirname "$0")/common.sh"
 runs=${RUNS:-50}
 qdprop="$build/app/qdprop/qdprop"
-for tool in "$qdprop" exiv2; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
-done
+need_built "$qdprop"
+need_tools exiv2
 
-work=$(mktemp -d /tmp/qdprop-exif-compare-XXXXXX)
-trap 'rm -rf "$work"' EXIT
 "$qdprop" --profile "$work/profile" profile >/dev/null
 picture="$work/profile/drive_c/Docs/sample.jpg"
 "$qdprop" --profile "$work/profile" exif "$picture" >/dev/null

@@ -1,13 +1,10 @@
 # Shared by the inbox scripts (sourced): the build's host tool, a fresh profile in a folder that
 # goes away at exit, a fax folder, and the script that marks a folder as an inbox through its
-# settings. Sets root, build, qdprop, work, profile, registry.
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+# settings. Sets what common.sh sets, and qdprop, profile, registry.
+source "$(dirname "$0")/common.sh"
 qdprop="$build/app/qdprop/qdprop"
-[ -x "$qdprop" ] || { echo "missing: $qdprop (build first)" >&2; exit 2; }
+need_built "$qdprop"
 
-work=$(mktemp -d "/tmp/qdprop-$(basename "$0" .sh)-XXXXXX")
-trap 'rm -rf "$work"' EXIT
 profile="$work/profile"
 "$qdprop" --profile "$profile" profile >/dev/null
 mkdir -p "$profile/drive_c/Fax"

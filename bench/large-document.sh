@@ -6,14 +6,11 @@
 #
 # Usage: bench/large-document.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+source "$(dirname "$0")/common.sh"
 runs=${RUNS:-10}
 qdprop="$build/app/qdprop/qdprop"
-command -v "$qdprop" >/dev/null || { echo "missing: $qdprop" >&2; exit 2; }
+need_built "$qdprop"
 
-work=$(mktemp -d /tmp/qdprop-large-document-XXXXXX)
-trap 'rm -rf "$work"' EXIT
 "$qdprop" --profile "$work/profile" profile >/dev/null
 head -c 1024 /dev/urandom > "$work/small.doc"
 truncate -s 3G "$work/large.doc"

@@ -8,15 +8,12 @@
 #
 # Usage: bench/memo-copy-kill.sh [BUILD_DIR]   (KILLS=300, SIZE_MB=64 by default)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+source "$(dirname "$0")/common.sh"
 kills=${KILLS:-300}
 size_mb=${SIZE_MB:-64}
 qdprop="$build/app/qdprop/qdprop"
-[ -x "$qdprop" ] || { echo "missing: $qdprop (build first)" >&2; exit 2; }
+need_built "$qdprop"
 
-work=$(mktemp -d /tmp/qdprop-copy-kill-XXXXXX)
-trap 'rm -rf "$work"' EXIT
 profile="$work/profile"
 "$qdprop" --profile "$profile" profile >/dev/null
 mkdir -p "$profile/drive_c/Sounds"

@@ -8,16 +8,12 @@
 #
 # Usage: bench/vipsthumbnail-compare.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+source "$(dirname "$0")/common.sh"
 runs=${RUNS:-10}
 qdprop="$build/app/qdprop/qdprop"
-for tool in "$qdprop" vips vipsthumbnail; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
-done
+need_built "$qdprop"
+need_tools vips vipsthumbnail
 
-work=$(mktemp -d /tmp/qdprop-vipsthumbnail-XXXXXX)
-trap 'rm -rf "$work"' EXIT
 # A photograph-like picture: smooth gradients with a little grain.
 vips xyz "$work/xy.v" 6000 4000
 vips gaussnoise "$work/noise.v" 6000 4000 --sigma 6 --mean 0

@@ -1,6 +1,5 @@
 #include "InputFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "platform/win32/RegularFile.h"
 
 namespace {
 
@@ -55,22 +55,14 @@ std::string ReadInputFile(const std::string& path, const std::string& what) {
         }
         return text;
     }
-    bool exists = false;
-    if (const auto kind = NotARegularFile(path, &exists)) {
-        throw BadInput(what + " is " + *kind + ", not a regular file: " + path);
-    }
-    if (!exists) {
-        throw BadInput("cannot read " + what + " " + path + ": " + std::strerror(errno));
-    }
-    // Not blocking, should the path have been swapped for a FIFO since the look above.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = win32::OpenRegularFile(path);
     if (fd < 0) {
-        throw BadInput("cannot read " + what + " " + path + ": " + std::strerror(errno));
-    }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        throw BadInput(what + " is " + KindOf(st.st_mode) + ", not a regular file: " + path);
+        const int error = errno;
+        bool exists = false;
+        if (const auto kind = NotARegularFile(path, &exists)) {
+            throw BadInput(what + " is " + *kind + ", not a regular file: " + path);
+        }
+        throw BadInput("cannot read " + what + " " + path + ": " + std::strerror(error));
     }
     char buffer[65536];
     for (;;) {
