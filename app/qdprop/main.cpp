@@ -23,9 +23,11 @@ constexpr const char* kRunFooter =
 
 void AddRunOptions(CLI::App* command, RunOptions& o, bool memoEdit = true) {
     command->add_option("--record", o.recordFile,
-                        "JSON object of record fields that replace what the tool fills in");
+                        "JSON object of record fields that replace what the tool fills in "
+                        "(a --json report or catalogue show's output too)");
     command->add_option("--json", o.jsonFile,
-                        "write the result, the record, the messages and the message boxes here");
+                        "write the result, the record, the messages, the message boxes, the "
+                        "catalogue's conflicts and the memo file here");
     command->add_option("--script", o.scriptFile,
                         "actions that operate the windows, one a line (- for standard input); "
                         "without one every window is dumped and closed: a sheet page by page and "
@@ -44,19 +46,22 @@ void AddRunOptions(CLI::App* command, RunOptions& o, bool memoEdit = true) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    CLI::App app{"qdprop: the host program of the property library, headless.\n"
-                 "Shows a document's property sheet or a folder's property dialog, or prints facts of\n"
-                 "the host profile."};
+    CLI::App app{"qdprop: plays the host program of the property library.\n"
+                 "Shows a document's property sheet or a folder's property dialog (operated by a\n"
+                 "script, or by a person with --gui), prints a picture's Exif report or the host\n"
+                 "profile's files, and keeps the host's catalogue of records."};
     app.require_subcommand(1);
     std::string profileFolder;
     app.add_option("--profile", profileFolder,
                    "host profile folder (created from the default profile when missing); "
-                   "default $QDPROP_PROFILE, else ~/.config/qdprop/profile")
+                   "default $QDPROP_PROFILE, else $XDG_CONFIG_HOME/qdprop/profile or "
+                   "~/.config/qdprop/profile")
         ->envname("QDPROP_PROFILE");
 
     RunOptions fileOptions;
     CLI::App* file = app.add_subcommand("file", "Show the property sheet of one document");
-    file->add_option("PATH", fileOptions.path, "the document: a drive path (C:\\...) or a Linux path")
+    file->add_option("PATH", fileOptions.path,
+                     "the document: a drive path (C:\\...), a Linux path or a server path (srv/...)")
         ->required();
     AddRunOptions(file, fileOptions);
     file->add_flag("--host-image", fileOptions.hostImage,
