@@ -1,5 +1,6 @@
 // qdprop: plays the host program. Builds the record of a document, loads the property library,
-// shows its windows (operated by a script, headless) and reports what the library did.
+// shows its windows (to a person on a display with --gui, else operated by a script) and reports
+// what the library did.
 #include <CLI/CLI.hpp>
 #include <clocale>
 #include <iostream>
