@@ -156,6 +156,9 @@ int RunCatalogueMove(const std::string& profile, const std::string& oldPath, con
     if (record && record->key == newKey) {
         throw BadInput(oldPath + " and " + newPath + " are the same " + RecordKindName(kind));
     }
+    if (record && kind == RecordKind::Folder && newKey.rfind(record->key + "/", 0) == 0) {
+        throw BadInput("a folder cannot move into itself: " + newPath + " lies in " + oldPath);
+    }
     if (!server && ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != (kind == RecordKind::Folder)) {
         throw BadInput("the catalogue keeps " + oldPath + " as a " + RecordKindName(kind) +
                        ", and " + newPath + " is none");

@@ -1,6 +1,6 @@
 // qdprop: plays the host program. Builds the record of a document, loads the property library,
-// shows its windows (operated by a script, headless, or by a person on the display with --gui)
-// and reports what the library did; also shows and mends the host's catalogue.
+// shows its windows (to a person on a display with --gui, else operated by a script) and reports
+// what the library did; also shows and mends the host's catalogue.
 #include <CLI/CLI.hpp>
 #include <clocale>
 #include <iostream>

@@ -193,9 +193,12 @@ TEST_F(CatalogueToolTest, AMovedFolderTakesTheRecordsOfWhatIsInIt) {
     ASSERT_EQ(Sheet("C:\\Docs\\Bills\\2026\\a.pdf", kEditAndConfirm).status, 0);
     ASSERT_EQ(Sheet("C:\\Docs\\Billsx.pdf", kEditAndConfirm).status, 0);
 
-    // A folder's record does not move to a document.
+    // A folder's record does not move to a document, nor into the folder itself.
     ToolRun run = Qdprop("catalogue move 'C:\\Docs\\Bills' 'C:\\Docs\\a.pdf'");
     EXPECT_EQ(run.status, 2) << run.out;
+    run = Qdprop("catalogue move 'C:\\Docs\\Bills' 'C:\\Docs\\Bills\\2026'");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("cannot move into itself"), std::string::npos) << run.out;
     fs::rename(m_dir.Path("profile/drive_c/Docs/Bills"), m_dir.Path("profile/drive_c/Docs/Paid"));
     run = Qdprop("catalogue move 'C:\\Docs\\Bills' 'C:\\Docs\\Paid'");
     ASSERT_EQ(run.status, 0) << run.out;
