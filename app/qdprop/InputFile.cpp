@@ -64,26 +64,16 @@ std::string ReadInputFile(const std::string& path, const std::string& what) {
         }
         throw BadInput("cannot read " + what + " " + path + ": " + std::strerror(error));
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            throw BadInput("cannot read " + what + " " + path + ": " + std::strerror(error));
-        }
-        if (n == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > kMaxInputBytes) {
-            close(fd);
-            throw BadInput(TooLarge(what, path));
-        }
-    }
+    const win32::BoundedRead read = win32::ReadUpTo(fd, kMaxInputBytes, &text);
+    const int error = errno;
     close(fd);
+    switch (read) {
+        case win32::BoundedRead::Ok:
+            return text;
+        case win32::BoundedRead::TooLarge:
+            throw BadInput(TooLarge(what, path));
+        case win32::BoundedRead::Failed:
+            throw BadInput("cannot read " + what + " " + path + ": " + std::strerror(error));
+    }
     return text;
 }

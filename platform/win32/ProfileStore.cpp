@@ -14,6 +14,7 @@
 
 #include "platform/win32/HeldTemporary.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/RegularFile.h"
 
 namespace win32 {
 namespace {
@@ -82,24 +83,15 @@ FileRead ReadFile(const std::string& path) {
         return read;
     }
     read.bytes.reserve(static_cast<size_t>(read.info.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return read;
-        }
-        if (got == 0) {
+    switch (ReadUpTo(fd.Get(), ProfileStore::kMaxBytes, &read.bytes)) {
+        case BoundedRead::Ok:
             break;
-        }
-        if (read.bytes.size() + static_cast<size_t>(got) > ProfileStore::kMaxBytes) {
+        case BoundedRead::TooLarge:
             read.status = ReadStatus::TooLarge;
             read.bytes.clear();
             return read;
-        }
-        read.bytes.append(chunk, static_cast<size_t>(got));
+        case BoundedRead::Failed:
+            return read;
     }
     read.status = ReadStatus::Ok;
     return read;

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cwctype>
 #include <sstream>
 #include <string>
@@ -39,11 +38,7 @@ std::string ReadListFile(const std::string& path) {
     if (fd < 0) {
         return text;
     }
-    char block[65536];
-    ssize_t got = 0;
-    while (text.size() < kMaxListBytes && (got = read(fd, block, sizeof block)) > 0) {
-        text.append(block, static_cast<size_t>(std::min<size_t>(got, kMaxListBytes - text.size())));
-    }
+    win32::ReadUpTo(fd, kMaxListBytes, &text);
     close(fd);
     return text;
 }
