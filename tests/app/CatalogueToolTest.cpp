@@ -15,7 +15,7 @@
 #include "siblings/hostkit/MemoFile.h"
 #include "support/TempDir.h"
 #include "support/TestProfile.h"
-#include "support/ToolRun.h"
+#include "support/ToolTest.h"
 
 namespace fs = std::filesystem;
 
@@ -33,20 +33,15 @@ std::string ReadPath(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class CatalogueToolTest : public testing::Test {
+class CatalogueToolTest : public ToolTest {
 protected:
     void SetUp() override {
-        m_profile = m_dir.Path("profile");
-        ASSERT_EQ(Qdprop("profile").status, 0);
+        ToolTest::SetUp();
         m_dir.Write("profile/drive_c/Docs/a.pdf", std::string(3000, 'p'));
     }
-    ToolRun Qdprop(const std::string& args) {
-        return Shell(BinaryDir() + "/app/qdprop/qdprop --profile '" + m_profile + "' " + args);
-    }
+    // A script file of its own for each call.
     std::string Script(const std::string& text) {
-        const std::string name = "script" + std::to_string(m_scripts++);
-        m_dir.Write(name, text);
-        return m_dir.Path(name);
+        return ToolTest::Script("script" + std::to_string(m_scripts++), text);
     }
     ToolRun Sheet(const std::string& path, const std::string& script, const std::string& more = "") {
         return Qdprop("file " + more + " --script '" + Script(script) + "' '" + path + "'");
@@ -57,8 +52,6 @@ protected:
     std::string Catalogue() const { return m_profile + "/catalogue.db"; }
     // A run that shows a sheet makes the catalogue on first use.
     void MakeCatalogue() { ASSERT_EQ(Sheet("C:\\Docs\\a.pdf", "click 2\n").status, 0); }
-    TempDir m_dir;
-    std::string m_profile;
     int m_scripts = 0;
 };
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
-#include "support/ToolRun.h"
+#include "support/ToolTest.h"
 
 namespace fs = std::filesystem;
 
@@ -17,28 +17,16 @@ std::string WithoutCr(std::string s) {
     return s;
 }
 
-class FolderToolTest : public testing::Test {
+class FolderToolTest : public ToolTest {
   protected:
     void SetUp() override {
-        m_profile = m_dir.Path("profile");
-        m_tool = BinaryDir() + "/app/qdprop/qdprop";
-        ASSERT_EQ(Qdprop("profile").status, 0);
+        ToolTest::SetUp();
         fs::create_directories(m_dir.Path("profile/drive_c/Docs/Inbox"));
         fs::create_directories(m_dir.Path("profile/drive_c/Fax"));
-    }
-    ToolRun Qdprop(const std::string& args) {
-        return Shell("'" + m_tool + "' --profile '" + m_profile + "' " + args);
-    }
-    std::string Script(const std::string& name, const std::string& text) {
-        m_dir.Write(name, text);
-        return m_dir.Path(name);
     }
     std::string Registry() const {
         return WithoutCr(m_dir.Read("profile/drive_c/QDProp/Inbox.ini").value_or(""));
     }
-    TempDir m_dir;
-    std::string m_profile;
-    std::string m_tool;
 };
 
 TEST_F(FolderToolTest, DumpsTheDialogAndCancelsWithoutAScript) {
@@ -136,7 +124,7 @@ TEST_F(FolderToolTest, ClassificationLibraryOnlyFromTheLibrarysOwnFolder) {
         std::string script;
         bool refused;
     } rows[] = {
-        {"build tree: the library beside libqdprop.so", m_tool, accepted, false},
+        {"build tree: the library beside libqdprop.so", Tool(), accepted, false},
         {"a copy without the library", (install / "bin/qdprop").string(), refused, true},
     };
     for (const auto& row : rows) {

@@ -8,25 +8,15 @@
 #include <sstream>
 
 #include "support/TempDir.h"
-#include "support/ToolRun.h"
+#include "support/ToolTest.h"
 
 namespace {
 
-class HostToolTest : public testing::Test {
+class HostToolTest : public ToolTest {
 protected:
     void SetUp() override {
-        m_dir.Write("profile-seed", "");
-        m_profile = m_dir.Path("profile");
-        // The first run creates the profile as a copy of the default one.
-        ASSERT_EQ(Qdprop("profile").status, 0);
+        ToolTest::SetUp();
         m_dir.Write("profile/drive_c/Docs/report.pdf", std::string(4096, 'p'));
-    }
-    ToolRun Qdprop(const std::string& args) {
-        return Shell(BinaryDir() + "/app/qdprop/qdprop --profile '" + m_profile + "' " + args);
-    }
-    std::string Script(const std::string& name, const std::string& text) {
-        m_dir.Write(name, text);
-        return m_dir.Path(name);
     }
     // Runs a script on the sheet of report.pdf; the JSON report goes to *report.
     ToolRun RunOnReport(const std::string& script, nlohmann::json* report) {
@@ -37,8 +27,6 @@ protected:
         *report = in ? nlohmann::json::parse(in) : nlohmann::json();
         return run;
     }
-    TempDir m_dir;
-    std::string m_profile;
 };
 
 TEST_F(HostToolTest, ExportsOnlyTheEntryPoints) {

@@ -7,19 +7,12 @@
 
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
-#include "support/ToolRun.h"
+#include "support/ToolTest.h"
 
 namespace {
 
-class PreviewToolTest : public testing::Test {
+class PreviewToolTest : public ToolTest {
 protected:
-    void SetUp() override {
-        m_profile = m_dir.Path("profile");
-        ASSERT_EQ(Qdprop("profile").status, 0);
-    }
-    ToolRun Qdprop(const std::string& args) {
-        return Shell(BinaryDir() + "/app/qdprop/qdprop --profile '" + m_profile + "' " + args);
-    }
     // Writes a picture under drive C: and returns its drive path.
     std::string Picture(const std::string& relative, const PictureSpec& layout) {
         m_dir.Write("profile/drive_c/" + relative, "");
@@ -42,8 +35,6 @@ protected:
         std::ifstream in(json);
         return in ? nlohmann::json::parse(in) : nlohmann::json();
     }
-    TempDir m_dir;
-    std::string m_profile;
 };
 
 TEST_F(PreviewToolTest, RecordIsFilledFromThePicture) {
