@@ -28,11 +28,6 @@ constexpr const char* kEditAndConfirm =
     "type 1023 seen in March\n"
     "click 1\n";
 
-std::string ReadPath(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class CatalogueToolTest : public ToolTest {
 protected:
     void SetUp() override {
@@ -160,7 +155,7 @@ TEST_F(CatalogueToolTest, MoveKeepsTheRecordAndTheVoiceMemo) {
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("with its voice memo"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(memoOf(L"C:\\Docs\\a.pdf")));
-    EXPECT_EQ(ReadPath(memoOf(L"C:\\Docs\\b.pdf")), "RIFF memo");
+    EXPECT_EQ(FileBytes(memoOf(L"C:\\Docs\\b.pdf")), "RIFF memo");
     EXPECT_EQ(Qdprop("catalogue show 'C:\\Docs\\a.pdf'").status, 2);
     run = Sheet("C:\\Docs\\b.pdf", "expect 1020 Ann^Bob\ndump\nclick 2\n");
     EXPECT_EQ(run.status, 0) << run.out;
@@ -222,7 +217,7 @@ TEST_F(CatalogueToolTest, AStoredVoiceMemoIsFoundThroughEveryPathOfItsDocument) 
     run = Sheet("C:\\Docs\\a.pdf", "dump\nexpect 1023 heard\nclick 2\n");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(OffersVoiceMemo(run.out)) << run.out;
-    EXPECT_EQ(ReadPath(memo), "RIFF memo");
+    EXPECT_EQ(FileBytes(memo), "RIFF memo");
 }
 
 void Sql(const std::string& file, const char* sql) {

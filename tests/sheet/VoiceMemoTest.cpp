@@ -20,6 +20,7 @@
 #include "platform/win32/Profile.h"
 #include "qdprop/ShowFileProp.h"
 #include "siblings/hostkit/Hostkit.h"
+#include "support/TempDir.h"
 #include "support/TestProfile.h"
 
 namespace {
@@ -84,14 +85,6 @@ std::string Avi(int channels, int rate, int bits) {
     const std::string body = "AVI " + hdrl + Chunk("LIST", "movi");
     PutLe(riff, static_cast<uint32_t>(body.size()), 4);
     return riff + body;
-}
-
-std::optional<std::string> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class VoiceMemoTest : public ::testing::Test {
@@ -167,11 +160,11 @@ TEST_F(VoiceMemoTest, AddPlayAndOkMovesTheWorkingCopyToTheTarget) {
     steps.push_back(Expect(kDelete, true));
     steps.push_back([](WindowOperator& op) { op.Click(kPlay); });
     EXPECT_EQ(Show(steps), 1);
-    EXPECT_EQ(ReadAll(Target()), ReadAll(m_profile.LinuxPath("Sounds/one.wav")));
+    EXPECT_EQ(FileBytes(Target()), FileBytes(m_profile.LinuxPath("Sounds/one.wav")));
     EXPECT_FALSE(fs::exists(WorkingCopy()));
     // Play played the working copy: the sink holds its sound.
     ASSERT_TRUE(fs::exists(Sink()));
-    EXPECT_EQ(ReadAll(Sink())->size(), Wav(1, 8000, 16, 10).size());
+    EXPECT_EQ(FileBytes(Sink())->size(), Wav(1, 8000, 16, 10).size());
 }
 
 TEST_F(VoiceMemoTest, StoredReadOnlyMemoIsOverwrittenAndTheWorkingCopyStays) {
@@ -179,7 +172,7 @@ TEST_F(VoiceMemoTest, StoredReadOnlyMemoIsOverwrittenAndTheWorkingCopyStays) {
     std::vector<CStepAgent::Step> steps = {Expect(kPlay, true), Expect(kDelete, true)};
     PushAdd(steps, "Sounds/two.wav");
     EXPECT_EQ(Show(steps), 1);
-    EXPECT_EQ(ReadAll(Target()), ReadAll(m_profile.LinuxPath("Sounds/two.wav")));
+    EXPECT_EQ(FileBytes(Target()), FileBytes(m_profile.LinuxPath("Sounds/two.wav")));
     struct stat st {};
     ASSERT_EQ(stat(Target().c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IWUSR, 0u);
@@ -212,7 +205,7 @@ TEST_F(VoiceMemoTest, DeleteCommitsOnlyOnOk) {
             PushAdd(steps, "Sounds/one.wav");
         }
         Show(steps, row.close == -1 ? IDOK : row.close);
-        EXPECT_EQ(ReadAll(Target()), row.target);
+        EXPECT_EQ(FileBytes(Target()), row.target);
     }
 }
 
@@ -231,7 +224,7 @@ TEST_F(VoiceMemoTest, RecordSavesFromTheCaptureSource) {
     };
     EXPECT_EQ(Show(steps), 1);
     EXPECT_TRUE(CDesktop::Instance().Shown().empty());
-    EXPECT_EQ(ReadAll(Target()), ReadAll(m_profile.Folder() + "/mic.wav"));
+    EXPECT_EQ(FileBytes(Target()), FileBytes(m_profile.Folder() + "/mic.wav"));
 }
 
 // OK stores only a working copy that this sheet made. The one an earlier sheet left is
@@ -303,7 +296,7 @@ TEST_F(VoiceMemoTest, OnlyAWorkingCopyOfThisSheetIsCommitted) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{".keep", "QDPropTemp.wav",
                                                    "QDPropTemp.wav.copy-Alive1"}));
-        EXPECT_EQ(ReadAll(WorkingCopy()), ReadAll(m_profile.LinuxPath("Sounds/two.wav")));
+        EXPECT_EQ(FileBytes(WorkingCopy()), FileBytes(m_profile.LinuxPath("Sounds/two.wav")));
     }
 }
 
@@ -363,7 +356,7 @@ TEST_F(VoiceMemoTest, AddRemembersTheLastFileAndRefusesAMissingOne) {
     EXPECT_EQ(CDesktop::Instance().Shown()[0].text, L"The WAV file does not exist.");
     // Cancel of the sheet leaves the target alone; the working copy and the path stay.
     EXPECT_FALSE(fs::exists(Target()));
-    EXPECT_EQ(ReadAll(WorkingCopy()), ReadAll(m_profile.LinuxPath("Sounds/two.wav")));
+    EXPECT_EQ(FileBytes(WorkingCopy()), FileBytes(m_profile.LinuxPath("Sounds/two.wav")));
     const std::wstring settings = L"C:\\QDProp\\Voice.ini";
     wchar_t path[kQdcBufferSize] = {};
     GetPrivateProfileStringW(L"WaveFilePath", L"Path", L"", path, kQdcBufferSize, settings.c_str());
@@ -412,7 +405,7 @@ TEST_F(VoiceMemoTest, ServerMemoIsMovedToTheTargetEvenWithoutVoiceMemos) {
         QDC_DBGetPropertyInfo(L"C:\\QDProp\\Server\\srv\\rec\\talk.jpg", kQdcPropertyVoiceMemo,
                               buffer, kQdcBufferSize);
         const std::string target = *win32::DriveNamespace::Instance().Resolve(buffer);
-        EXPECT_EQ(ReadAll(target), Wav(1, 8000, 8));
+        EXPECT_EQ(FileBytes(target), Wav(1, 8000, 8));
         EXPECT_FALSE(fs::exists(m_profile.LinuxPath("QDProp/Server/srv/rec/talk.wav")));
         fs::remove(target);
     }
@@ -428,7 +421,7 @@ TEST_F(VoiceMemoTest, WithoutVoiceMemosTheGroupIsHiddenAndOkChangesNothing) {
         }
         EXPECT_TRUE(op.IsVisible(kReadOnly));
     }});
-    EXPECT_EQ(ReadAll(Target()), std::optional<std::string>("stored"));
+    EXPECT_EQ(FileBytes(Target()), std::optional<std::string>("stored"));
 }
 
 TEST_F(VoiceMemoTest, SoundRecordingShowsItsAudioFormat) {

@@ -16,6 +16,15 @@
 
 #include <gtest/gtest.h>
 
+// The whole file at a path; nullopt when it cannot be opened.
+inline std::optional<std::string> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class TempDir {
   public:
     TempDir() {
@@ -52,13 +61,7 @@ class TempDir {
         ASSERT_TRUE(out.good()) << "cannot write fixture " << name;
     }
     // nullopt when the file does not exist.
-    std::optional<std::string> Read(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        if (!in) {
-            return std::nullopt;
-        }
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::optional<std::string> Read(const std::string& name) const { return FileBytes(Path(name)); }
     // Every name in the folder, sorted, so a test sees stray temporary files.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
