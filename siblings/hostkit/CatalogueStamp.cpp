@@ -5,7 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+
+#include "platform/win32/RegularFile.h"
 
 namespace {
 
@@ -31,9 +32,17 @@ std::string CatalogueFilesState(const std::string& file) {
 }
 
 bool IsCatalogueStamped(const std::string& file) {
-    std::ifstream in(StampFile(file), std::ios::binary);
-    const std::string stamp((std::istreambuf_iterator<char>(in)), {});
-    return in.good() || in.eof() ? stamp == CatalogueFilesState(file) : false;
+    // A stamp is one short line; anything else beside the catalogue (a FIFO, a device, a large
+    // file) is no stamp, and the catalogue is checked whole.
+    constexpr size_t kMaxStampBytes = 256;
+    const int fd = win32::OpenRegularFile(StampFile(file));
+    if (fd < 0) {
+        return false;
+    }
+    std::string stamp;
+    const win32::BoundedRead read = win32::ReadUpTo(fd, kMaxStampBytes, &stamp);
+    close(fd);
+    return read == win32::BoundedRead::Ok && stamp == CatalogueFilesState(file);
 }
 
 void StampCatalogue(const std::string& file) {

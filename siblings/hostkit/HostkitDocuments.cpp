@@ -32,14 +32,19 @@ std::wstring WithSeparator(std::wstring folder) {
 constexpr size_t kMaxListBytes = 64u << 20;
 
 // The list file's text, at most kMaxListBytes of it; empty for a FIFO, a device or a folder.
+// A list cut at the bound loses its cut last line, so no shortened path is ever matched.
 std::string ReadListFile(const std::string& path) {
     std::string text;
     const int fd = win32::OpenRegularFile(path);
     if (fd < 0) {
         return text;
     }
-    win32::ReadUpTo(fd, kMaxListBytes, &text);
+    const win32::BoundedRead read = win32::ReadUpTo(fd, kMaxListBytes, &text);
     close(fd);
+    if (read != win32::BoundedRead::Ok) {
+        const size_t end = text.find_last_of('\n');
+        text.erase(end == std::string::npos ? 0 : end + 1);
+    }
     return text;
 }
 

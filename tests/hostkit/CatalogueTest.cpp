@@ -1,6 +1,7 @@
 // The host's catalogue: one key per file however it is reached, the conflict rule, the schema's
 // migration, and the memo file the host services answer from it.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "siblings/hostkit/Catalogue.h"
 #include "siblings/hostkit/CatalogueKey.h"
 #include "siblings/hostkit/CatalogueSchema.h"
+#include "siblings/hostkit/CatalogueStamp.h"
 #include "siblings/hostkit/HostProfile.h"
 #include "siblings/hostkit/Hostkit.h"
 #include "support/TestProfile.h"
@@ -190,6 +192,19 @@ TEST(Catalogue, AFolderThatIsNotThereIsNamedAsSuch) {
                                              " does not exist: make it, or name another file "
                                              "with [Host] Catalogue in host.ini");
     }
+}
+
+// What lies beside the catalogue in place of its stamp is read without blocking and is no
+// stamp: a FIFO there neither hangs the open nor spares the catalogue its whole check.
+TEST(Catalogue, AFifoInPlaceOfTheStampIsNoStamp) {
+    TempDir dir;
+    const std::string file = dir.Path("catalogue.db");
+    OpenCatalogue(file).reset();
+    ASSERT_TRUE(IsCatalogueStamped(file));
+    std::filesystem::remove(file + "-checked");
+    ASSERT_EQ(mkfifo((file + "-checked").c_str(), 0600), 0);
+    EXPECT_FALSE(IsCatalogueStamped(file));
+    EXPECT_NE(OpenCatalogue(file), nullptr);
 }
 
 TEST(Catalogue, MemoFileFollowsTheRecordWhateverPathAsks) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
 
 #include "siblings/hostkit/Hostkit.h"
@@ -73,6 +74,15 @@ TEST(HostkitDocuments, ServerMemoAndTheListFile) {
     EXPECT_EQ(QDC_IsServerFileExistInListFile(L"srv/rec/talk.jpg", 0), 0);
     EXPECT_EQ(QDC_IsServerFileExistInListFile(L"srv/a.jpg", 0), 1);
     EXPECT_EQ(QDC_IsServerFileExistInListFile(L"srv/a.jpg", kQdcListVoiceMemo), 0);
+
+    // A list longer than its bound of 64 MiB is read up to the bound: the line cut there is no
+    // path, so "srv/a/b" is not found for the listed "srv/a/b.jpg" (a sparse file: no disk used).
+    const std::string list = profile.LinuxPath("QDProp/Server/list.txt");
+    constexpr off_t kBound = off_t{64} << 20;
+    std::filesystem::resize_file(list, 0);
+    std::filesystem::resize_file(list, kBound - 8);
+    std::ofstream(list, std::ios::app) << "\nsrv/a/b.jpg\n";
+    EXPECT_EQ(QDC_IsServerFileExistInListFile(L"srv/a/b", 0), 0);
 }
 
 TEST(HostkitDocuments, FilesFoldersAndSettings) {
