@@ -16,3 +16,16 @@ need_tools() {
     command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/deps.sh)" >&2; exit 2; }
   done
 }
+
+# Prints how long the command ran, in milliseconds; its output is dropped, and a command that
+# fails ends the script, so no failed run is timed.
+time_ms() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  end=$(date +%s%N)
+  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.3f\n", (b - a) / 1e6}'
+}
+
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }

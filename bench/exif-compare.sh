@@ -15,15 +15,6 @@ need_tools exiv2
 picture="$work/profile/drive_c/Docs/sample.jpg"
 "$qdprop" --profile "$work/profile" exif "$picture" >/dev/null
 
-now_ns() { date +%s%N; }
-time_ms() {
-  local start end
-  start=$(now_ns)
-  "$@" >/dev/null 2>&1 || true
-  end=$(now_ns)
-  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.3f\n", (b - a) / 1e6}'
-}
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 : > "$work/tool.ms"
 : > "$work/exiv2.ms"

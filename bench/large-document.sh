@@ -15,15 +15,6 @@ need_built "$qdprop"
 head -c 1024 /dev/urandom > "$work/small.doc"
 truncate -s 3G "$work/large.doc"
 
-now_ns() { date +%s%N; }
-time_ms() {
-  local start end
-  start=$(now_ns)
-  "$@" >/dev/null 2>&1
-  end=$(now_ns)
-  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.3f\n", (b - a) / 1e6}'
-}
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 : > "$work/small.ms"
 : > "$work/large.ms"

@@ -23,16 +23,6 @@ rm -f "$work"/*.v
 printf 'page 1\nexpect 1046 6000\nclick 2\n' > "$work/close.txt"
 "$qdprop" --profile "$work/profile" profile >/dev/null
 
-now_ms() { date +%s%N | awk '{printf "%.3f\n", $1 / 1e6}'; }
-time_ms() {
-  local start end
-  start=$(now_ms)
-  "$@" >/dev/null
-  end=$(now_ms)
-  awk -v a="$start" -v b="$end" 'BEGIN {printf "%.1f\n", b - a}'
-}
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-
 compare() {  # NAME PICTURE SCRIPT GOAL
   : > "$work/tool.ms"
   : > "$work/vips.ms"
