@@ -278,8 +278,9 @@ int main(int argc, char** argv) {
     if (argc == 4 && (std::strcmp(argv[1], "--peak") == 0 || std::strcmp(argv[1], "--peak-floor") == 0)) {
         return PeakMode(argv[2], argv[3], std::strcmp(argv[1], "--peak-floor") == 0);
     }
-    char pattern[] = "/tmp/qdprop-preview-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "qdprop-preview-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
         std::cerr << "cannot make a temporary folder\n";
         return 1;
     }

@@ -64,7 +64,7 @@ class Registry {
     }
 
   private:
-    std::string m_folder = "/tmp/qdprop-bench-XXXXXX";
+    std::string m_folder = (std::filesystem::temp_directory_path() / "qdprop-bench-XXXXXX").string();
     std::string m_path;
     std::wstring m_fileName;
     std::vector<std::wstring> m_keys;
