@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "CatalogueKey.h"
@@ -79,13 +81,27 @@ CatalogueRecord RecordFrom(SQLite::Statement& row) {
     return record;
 }
 
-// Makes or migrates the schema; another run may have done it since the version was read.
-void Migrate(SQLite::Database& db) {
+bool HasTables(SQLite::Database& db) {
+    return db.execAndGet("SELECT count(*) FROM sqlite_schema").getInt() != 0;
+}
+
+std::string ForeignMessage(const std::string& file) {
+    return "the catalogue " + file +
+           " is a database of some other program: name another file with [Host] Catalogue in "
+           "host.ini";
+}
+
+// Makes or migrates the schema, one step that concurrent first runs wait for: another run may
+// have done it since the version was read, so it is read again under the write lock.
+void Migrate(SQLite::Database& db, const std::string& file) {
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     const int version = db.execAndGet("PRAGMA user_version").getInt();
     const std::vector<const char*>& steps = CatalogueSchemaSteps();
     if (version >= static_cast<int>(steps.size())) {
         return;
+    }
+    if (version < 0 || (version == 0 && HasTables(db))) {
+        throw CatalogueError(ForeignMessage(file));
     }
     for (size_t i = static_cast<size_t>(version); i < steps.size(); ++i) {
         db.exec(steps[i]);
@@ -159,6 +175,14 @@ void Catalogue::Fail(const std::exception& e) const {
 std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const CatalogueOptions& options) {
     struct stat st {};
     if (stat(file.c_str(), &st) != 0) {
+        if (errno == ELOOP) {
+            throw CatalogueError("the catalogue " + file +
+                                 " is a symbolic link that leads round in a loop: name a file "
+                                 "with [Host] Catalogue in host.ini");
+        }
+        if (errno != ENOENT) {
+            throw CatalogueError("cannot use the catalogue " + file + ": " + std::strerror(errno));
+        }
         if (!options.create || !options.write) {
             return nullptr;
         }
@@ -194,18 +218,20 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
         if (options.write && sqlite3_db_readonly(db.getHandle(), "main") == 1) {
             throw CatalogueError(ReadOnlyMessage(file));
         }
+        // The version and the tables as of one moment: a run that makes the catalogue meanwhile
+        // commits both at once, so a half-made catalogue is never seen (and never taken for
+        // another program's).
+        SQLite::Transaction snapshot(db);
         const int version = db.execAndGet("PRAGMA user_version").getInt();
+        if (version < 0 || (version == 0 && HasTables(db))) {
+            throw CatalogueError(ForeignMessage(file));
+        }
         if (version > CatalogueSchemaVersion()) {
             throw CatalogueError("the catalogue " + file + " has schema version " +
                                  std::to_string(version) + ", newer than this program's " +
                                  std::to_string(CatalogueSchemaVersion()) +
                                  ": use a newer qdprop, or name another file with [Host] "
                                  "Catalogue in host.ini");
-        }
-        if (version == 0 && db.execAndGet("SELECT count(*) FROM sqlite_schema").getInt() != 0) {
-            throw CatalogueError("the catalogue " + file +
-                                 " is a database of some other program: name another file with "
-                                 "[Host] Catalogue in host.ini");
         }
         if (options.verify && !stamped) {
             const std::string check = db.execAndGet("PRAGMA integrity_check").getString();
@@ -216,10 +242,11 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
                                      "catalogue");
             }
         }
+        snapshot.commit();
         if (!options.write) {
             return version == CatalogueSchemaVersion() ? std::move(catalogue) : nullptr;
         }
-        Migrate(db);
+        Migrate(db, file);
         catalogue->m_stampOnClose = options.verify;
         db.execAndGet("PRAGMA journal_mode = WAL");
         db.exec("PRAGMA synchronous = FULL");

@@ -2,6 +2,10 @@
 // the catalogue commands, and the database files the tool refuses before any window shows.
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -235,7 +239,9 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
         std::function<void()> make;
         const char* says;
     };
-    sqlite3* holder = nullptr;
+    // The lock is held by a process of its own: closing any descriptor of the file, as reading
+    // it does, would drop this process's locks on it.
+    pid_t holder = 0;
     const Row rows[] = {
         {"not a database", [&] { m_dir.Write("profile/catalogue.db", std::string(5000, 'x')); },
          "is not a database"},
@@ -243,6 +249,11 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
          "has schema version 9, newer than this program's"},
         {"another program's database", [&] { Sql(Catalogue(), "CREATE TABLE t(x)"); },
          "is a database of some other program"},
+        {"another program's version -1", [&] { Sql(Catalogue(), "PRAGMA user_version = -1"); },
+         "is a database of some other program"},
+        {"a symbolic link to itself",
+         [&] { fs::create_symlink(Catalogue(), Catalogue()); },
+         "is a symbolic link that leads round in a loop"},
         {"failing its integrity check",
          [&] {
              MakeCatalogue();
@@ -263,8 +274,20 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
         {"locked by another run",
          [&] {
              MakeCatalogue();
-             ASSERT_EQ(sqlite3_open(Catalogue().c_str(), &holder), SQLITE_OK);
-             ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+             int locked[2];
+             ASSERT_EQ(pipe(locked), 0);
+             holder = fork();
+             if (holder == 0) {
+                 sqlite3* db = nullptr;
+                 sqlite3_open(Catalogue().c_str(), &db);
+                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                 (void)!write(locked[1], "L", 1);
+                 pause();
+             }
+             char byte = 0;
+             ASSERT_EQ(read(locked[0], &byte, 1), 1);
+             close(locked[0]);
+             close(locked[1]);
          },
          "is locked by another run (waited 200 ms)"},
     };
@@ -276,14 +299,20 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
         row.make();
         const std::optional<std::string> before = m_dir.Read("profile/catalogue.db");
         const ToolRun run = Sheet("C:\\Docs\\a.pdf", "type 1023 lost?\nclick 1\n");
-        EXPECT_EQ(run.status, 2) << run.out;
-        EXPECT_NE(run.out.find("the catalogue " + Catalogue() + " " + row.says), std::string::npos)
-            << run.out;
         EXPECT_EQ(run.out.find("sheet \""), std::string::npos) << run.out;
+        // The catalogue commands refuse it the same way, reading ones too.
+        for (const ToolRun& refused : {run, Qdprop("catalogue list"),
+                                       Qdprop("catalogue show 'C:\\Docs\\a.pdf'")}) {
+            EXPECT_EQ(refused.status, 2) << refused.out;
+            EXPECT_NE(refused.out.find("the catalogue " + Catalogue() + " " + row.says),
+                      std::string::npos)
+                << refused.out;
+        }
         EXPECT_TRUE(m_dir.Read("profile/catalogue.db") == before) << "the file changed";
-        if (holder != nullptr) {
-            sqlite3_close(holder);
-            holder = nullptr;
+        if (holder > 0) {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+            holder = 0;
         }
         chmod(Catalogue().c_str(), 0644);
     }

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/Catalogue.h"
@@ -179,6 +182,42 @@ TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
     EXPECT_THROW(catalogue->Move("/e", "/e/in", RecordKind::Folder, "", none, none),
                  CatalogueError);
     EXPECT_TRUE(catalogue->Find("/e"));
+}
+
+// First runs at once on a new file: one makes the catalogue, the others wait for it and use it,
+// none takes the catalogue being made for another program's.
+TEST(Catalogue, ConcurrentFirstOpensMakeOneCatalogueAllUse) {
+    constexpr int kRuns = 8;
+    TempDir dir;
+    for (int round = 0; round < 8; ++round) {
+        const std::string file = dir.Path("catalogue-" + std::to_string(round) + ".db");
+        std::atomic<int> ready{0};
+        std::vector<std::string> errors(kRuns);
+        std::vector<std::thread> runs;
+        for (int i = 0; i < kRuns; ++i) {
+            runs.emplace_back([&, i] {
+                ++ready;
+                while (ready < kRuns) {
+                    std::this_thread::yield();
+                }
+                try {
+                    OpenCatalogue(file)->Store("/d/" + std::to_string(i), RecordKind::Document,
+                                               {{"strAuthor", 0, "Ann"}}, "");
+                } catch (const CatalogueError& e) {
+                    errors[i] = e.what();
+                }
+            });
+        }
+        for (std::thread& run : runs) {
+            run.join();
+        }
+        for (int i = 0; i < kRuns; ++i) {
+            EXPECT_EQ(errors[i], "") << "round " << round << ", run " << i;
+        }
+        size_t records = 0;
+        OpenCatalogue(file)->ForEach([&](const CatalogueRecord&) { ++records; });
+        EXPECT_EQ(records, size_t{kRuns}) << "round " << round;
+    }
 }
 
 TEST(Catalogue, AFolderThatIsNotThereIsNamedAsSuch) {
