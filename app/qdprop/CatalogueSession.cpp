@@ -52,6 +52,20 @@ bool SameValue(const std::string& name, const nlohmann::json& a, const nlohmann:
     return isNumber(x) && isNumber(y) && std::stol(x) == std::stol(y);
 }
 
+const char* ReasonName(RecordChange change) {
+    switch (change) {
+        case RecordChange::None:
+            return "changed";
+        case RecordChange::Forgotten:
+            return "forgotten";
+        case RecordChange::Replaced:
+            return "replaced";
+        case RecordChange::Moved:
+            return "moved";
+    }
+    return "changed";
+}
+
 }  // namespace
 
 std::vector<std::string> CatalogueFieldsOf(RecordKind kind, bool serverWithoutCopy) {
@@ -158,23 +172,43 @@ nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& rec
                                  : std::string();
     StoreOutcome outcome;
     try {
-        outcome = m_catalogue->Store(m_key, m_kind, changes, memo);
+        outcome = m_catalogue->Store(m_key, m_kind, changes, memo,
+                                     m_record ? std::optional(m_record->id) : std::nullopt);
     } catch (const CatalogueError& e) {
-        std::string unsaved;
+        nlohmann::ordered_json notStored = nlohmann::ordered_json::array();
         for (const FieldChange& c : changes) {
-            unsaved += "\n  " + c.name + " = " + nlohmann::json(c.value).dump();
+            notStored.push_back({{"field", c.name}, {"yours", FieldValueJson(c.name, c.value)}});
         }
-        throw std::runtime_error(std::string(e.what()) + "; not stored:" + unsaved);
+        throw StoreFailed(e.what(), notStored);
     }
     nlohmann::ordered_json conflicts = nlohmann::ordered_json::array();
     const std::string path = win32::Narrow(CatalogueDisplayPath(m_key));
     for (const FieldConflict& c : outcome.conflicts) {
-        std::cerr << "qdprop: conflict: another run changed " << c.name << " of " << path
-                  << " since this one loaded it; kept " << nlohmann::json(c.stored).dump()
-                  << ", not stored: " << nlohmann::json(c.yours).dump() << "\n";
-        conflicts.push_back({{"field", c.name},
-                             {"stored", FieldValueJson(c.name, c.stored)},
-                             {"yours", FieldValueJson(c.name, c.yours)}});
+        nlohmann::ordered_json conflict = {{"field", c.name}, {"reason", ReasonName(outcome.record)}};
+        if (outcome.record == RecordChange::Moved) {
+            conflict["movedTo"] = win32::Narrow(CatalogueDisplayPath(outcome.movedTo));
+        }
+        conflict["stored"] = c.stored ? FieldValueJson(c.name, *c.stored) : nlohmann::json();
+        conflict["yours"] = FieldValueJson(c.name, c.yours);
+        std::cerr << "qdprop: conflict: " << c.name << " of " << path << " not stored: "
+                  << nlohmann::json(c.yours).dump() << " (" << ConflictReason(conflict) << ")\n";
+        conflicts.push_back(conflict);
     }
     return conflicts;
+}
+
+std::string ConflictReason(const nlohmann::json& conflict) {
+    const std::string reason = conflict.value("reason", "changed");
+    const std::string kept =
+        conflict["stored"].is_null() ? std::string() : "; kept " + conflict["stored"].dump();
+    if (reason == "forgotten") {
+        return "another run forgot the record";
+    }
+    if (reason == "replaced") {
+        return "another run forgot the record, and the path has another one now" + kept;
+    }
+    if (reason == "moved") {
+        return "another run moved the record to " + conflict["movedTo"].get<std::string>();
+    }
+    return "another run changed it" + kept;
 }

@@ -191,13 +191,27 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, co
         memo != nullptr ? memo->Changes() : nlohmann::ordered_json::array();
     PrintSummary(result, before, after, messages, shown, memoChanges);
     std::cout << std::flush;
-    const nlohmann::ordered_json conflicts = store(result, watch.Confirmed());
-    // A changed field that another run changed first stays in the record above but not in the
-    // catalogue: say so where the summary said it changed.
+    // A changed field that the catalogue did not take stays in the record above but not in the
+    // catalogue: say so where the summary said it changed, and in the report.
+    nlohmann::ordered_json conflicts = nlohmann::ordered_json::array();
+    std::optional<StoreFailed> failed;
+    try {
+        conflicts = store(result, watch.Confirmed());
+    } catch (const StoreFailed& e) {
+        failed = e;
+        std::cerr << "qdprop: " << e.what() << "\n";
+    }
     for (const auto& c : conflicts) {
         std::cout << "not stored " << c["field"].get<std::string>() << " = " << c["yours"].dump()
-                  << " (another run changed it; kept " << c["stored"].dump() << ")\n";
+                  << " (" << ConflictReason(c) << ")\n";
     }
+    if (failed) {
+        for (const auto& v : failed->NotStored()) {
+            std::cout << "not stored " << v["field"].get<std::string>() << " = " << v["yours"].dump()
+                      << " (the catalogue could not be changed)\n";
+        }
+    }
+    std::cout << std::flush;
     if (report.IsWanted()) {
         nlohmann::ordered_json out;
         out["result"] = result;
@@ -208,12 +222,19 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, co
         if (memo != nullptr) {
             out["memo"] = memoChanges;
         }
+        if (failed) {
+            out["notStored"] = failed->NotStored();
+            out["catalogueError"] = failed->what();
+        }
         std::string error;
         if (!report.Write(out.dump(2) + "\n", &error)) {
             std::cerr << "qdprop: cannot write the JSON report " << report.Path() << ": " << error
                       << "\n";
             return kExitFailure;
         }
+    }
+    if (failed) {
+        return kExitFailure;
     }
     return conflicts.empty() ? 0 : kExitConflict;
 }

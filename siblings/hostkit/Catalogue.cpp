@@ -44,9 +44,16 @@ std::string ReadOnlyMessage(const std::string& file) {
            "[Host] Catalogue in host.ini";
 }
 
-std::string Describe(const std::string& file, const std::exception& e, int busyTimeoutMs) {
+// `systemErrno`: what the last failing system call of the database said (0: none known); a
+// full disk shows as SQLITE_FULL, or as an I/O error whose system call said ENOSPC.
+std::string Describe(const std::string& file, const std::exception& e, int busyTimeoutMs,
+                     int systemErrno) {
     const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
     const int code = sqlite != nullptr ? sqlite->getErrorCode() : SQLITE_ERROR;
+    if (code == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT) {
+        return "the catalogue " + file +
+               " cannot be written: the disk is full; make room on it, then try again";
+    }
     switch (code) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -74,6 +81,7 @@ RecordKind KindOf(const std::string& text) {
 
 CatalogueRecord RecordFrom(SQLite::Statement& row) {
     CatalogueRecord record;
+    record.id = row.getColumn(0).getInt64();
     record.kind = KindOf(row.getColumn(1).getString());
     record.key = row.getColumn(2).getString();
     record.memoFile = row.getColumn(3).isNull() ? std::string() : row.getColumn(3).getString();
@@ -94,6 +102,7 @@ std::string ForeignMessage(const std::string& file) {
 // Makes or migrates the schema, one step that concurrent first runs wait for: another run may
 // have done it since the version was read, so it is read again under the write lock.
 void Migrate(SQLite::Database& db, const std::string& file) {
+    db.exec("PRAGMA foreign_keys = OFF");  // a step may make a table anew; set before the transaction
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     const int version = db.execAndGet("PRAGMA user_version").getInt();
     const std::vector<const char*>& steps = CatalogueSchemaSteps();
@@ -109,6 +118,44 @@ void Migrate(SQLite::Database& db, const std::string& file) {
     // A pragma takes no bound parameter; the number is this program's own.
     db.exec("PRAGMA user_version = " + std::to_string(steps.size()));
     transaction.commit();
+}
+
+// Whether the record `id` is still the one of `key`; when not, what became of it.
+RecordChange WhatBecameOf(SQLite::Database& db, int64_t id, const std::string& key,
+                          std::string* movedTo) {
+    SQLite::Statement byId(db, "SELECT path FROM records WHERE id = ?");
+    byId.bind(1, id);
+    if (byId.executeStep()) {
+        const std::string path = byId.getColumn(0).getString();
+        if (path == key) {
+            return RecordChange::None;
+        }
+        *movedTo = path;
+        return RecordChange::Moved;
+    }
+    SQLite::Statement byKey(db, "SELECT 1 FROM records WHERE path = ?");
+    byKey.bind(1, key);
+    return byKey.executeStep() ? RecordChange::Replaced : RecordChange::Forgotten;
+}
+
+// Each change as a conflict with the value the key's record holds now (none without a record).
+std::vector<FieldConflict> StayingValues(SQLite::Database& db, const std::string& key,
+                                         const std::vector<FieldChange>& changes) {
+    std::vector<FieldConflict> conflicts;
+    SQLite::Statement value(db,
+                            "SELECT f.value FROM records AS r JOIN fields AS f ON f.record_id = r.id "
+                            "WHERE r.path = ? AND f.name = ?");
+    for (const FieldChange& change : changes) {
+        value.reset();
+        value.bind(1, key);
+        value.bind(2, change.name);
+        FieldConflict conflict{change.name, std::nullopt, change.value};
+        if (value.executeStep()) {
+            conflict.stored = value.getColumn(0).getString();
+        }
+        conflicts.push_back(conflict);
+    }
+    return conflicts;
 }
 
 // Gives the records of what lies in a moved folder (their keys start with the folder's and a
@@ -168,8 +215,15 @@ Catalogue::~Catalogue() {
 }
 
 void Catalogue::Fail(const std::exception& e) const {
-    m_stampOnClose = false;  // a catalogue that failed is not known whole: check it next time
-    throw CatalogueError(Describe(m_file, e, m_busyTimeoutMs));
+    // A catalogue that failed is not known whole: the next run checks it, even where its files
+    // still look as stamped (damage that no write of ours made). Waiting too long for a lock
+    // says nothing about the file.
+    m_stampOnClose = false;
+    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
+    if (sqlite == nullptr || (sqlite->getErrorCode() != SQLITE_BUSY && sqlite->getErrorCode() != SQLITE_LOCKED)) {
+        UnstampCatalogue(m_file);
+    }
+    throw CatalogueError(Describe(m_file, e, m_busyTimeoutMs, sqlite3_system_errno(m_db->getHandle())));
 }
 
 std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const CatalogueOptions& options) {
@@ -210,11 +264,10 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
             file, std::make_unique<SQLite::Database>(file, flags, options.busyTimeoutMs),
             options.busyTimeoutMs));
     } catch (const std::exception& e) {
-        throw CatalogueError(Describe(file, e, options.busyTimeoutMs));
+        throw CatalogueError(Describe(file, e, options.busyTimeoutMs, 0));
     }
     SQLite::Database& db = *catalogue->m_db;
     try {
-        db.exec("PRAGMA foreign_keys = ON");
         if (options.write && sqlite3_db_readonly(db.getHandle(), "main") == 1) {
             throw CatalogueError(ReadOnlyMessage(file));
         }
@@ -247,6 +300,7 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
             return version == CatalogueSchemaVersion() ? std::move(catalogue) : nullptr;
         }
         Migrate(db, file);
+        db.exec("PRAGMA foreign_keys = ON");
         catalogue->m_stampOnClose = options.verify;
         db.execAndGet("PRAGMA journal_mode = WAL");
         db.exec("PRAGMA synchronous = FULL");
@@ -267,13 +321,12 @@ std::optional<CatalogueRecord> Catalogue::Load(const std::string& sql, const std
     if (!query.executeStep()) {
         return std::nullopt;
     }
-    const int64_t id = query.getColumn(0).getInt64();
     CatalogueRecord record = RecordFrom(query);
     if (query.executeStep()) {
         return std::nullopt;  // two records match without regard to case: neither is meant
     }
     SQLite::Statement fields(*m_db, "SELECT name, value, revision FROM fields WHERE record_id = ?");
-    fields.bind(1, id);
+    fields.bind(1, record.id);
     while (fields.executeStep()) {
         record.fields[fields.getColumn(0).getString()] = {fields.getColumn(1).getString(),
                                                           fields.getColumn(2).getInt64()};
@@ -300,13 +353,21 @@ std::optional<CatalogueRecord> Catalogue::Find(const std::string& key) const {
 }
 
 StoreOutcome Catalogue::Store(const std::string& key, RecordKind kind,
-                              const std::vector<FieldChange>& changes, const std::string& memoFile) {
+                              const std::vector<FieldChange>& changes, const std::string& memoFile,
+                              std::optional<int64_t> loadedId) {
     StoreOutcome outcome;
     if (changes.empty() && memoFile.empty()) {
         return outcome;
     }
     try {
         SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
+        if (loadedId) {
+            outcome.record = WhatBecameOf(*m_db, *loadedId, key, &outcome.movedTo);
+            if (outcome.record != RecordChange::None) {
+                outcome.conflicts = StayingValues(*m_db, key, changes);
+                return outcome;  // the transaction rolls back: nothing was written
+            }
+        }
         const int64_t now = NowMs();
         SQLite::Statement insert(*m_db,
                                  "INSERT INTO records(kind, path, path_nocase, changed_at) "
@@ -349,8 +410,8 @@ StoreOutcome Catalogue::Store(const std::string& key, RecordKind kind,
                 case MergeOutcome::Unchanged:
                     break;
                 case MergeOutcome::Conflict:
-                    outcome.conflicts.push_back({change.name, stored ? stored->value : std::string(),
-                                                 change.value});
+                    outcome.conflicts.push_back(
+                        {change.name, stored ? std::optional(stored->value) : std::nullopt, change.value});
                     break;
             }
         }

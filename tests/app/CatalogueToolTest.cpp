@@ -15,6 +15,7 @@
 
 #include "app/qdprop/CatalogueSession.h"
 #include "platform/win32/DriveNamespace.h"
+#include "siblings/hostkit/CatalogueKey.h"
 #include "siblings/hostkit/HostProfile.h"
 #include "siblings/hostkit/MemoFile.h"
 #include "support/TempDir.h"
@@ -318,6 +319,81 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
     }
 }
 
+// The root page of a table or index of the catalogue; 0 when there is none.
+int RootPage(const std::string& file, const std::string& name) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);  // read-write: closing it removes the log it made
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?", -1, &query, nullptr);
+    sqlite3_bind_text(query, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const int page = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : 0;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return page;
+}
+
+// OK when the catalogue cannot take the store: the summary and the report say what was not
+// stored and why, the exit status is 4, and the catalogue holds nothing of it.
+TEST_F(CatalogueToolTest, AStoreThatFailsAtOkIsReportedWithWhatWasNotStored) {
+    struct Row {
+        const char* name;
+        std::function<void()> harm;  // after the catalogue is made
+        std::string environment;     // of the confirming run
+        const char* says;
+        const char* thenSays;  // the next run's refusal; "" when the catalogue is usable again
+    };
+    const Row rows[] = {
+        {"a full disk", [] {},
+         "QDPROP_FULL_DISK_SUFFIX=catalogue.db-wal LD_PRELOAD='" QDPROP_FULL_DISK_LIBRARY
+         "' ASAN_OPTIONS=verify_asan_link_order=0 ",
+         "cannot be written: the disk is full", ""},
+        // The page of the index a new record enters is overwritten, the file's size and times
+        // kept: the stamp still names the file, so no check runs before the sheet shows.
+        {"damage the stamp cannot see",
+         [&] {
+             const int page = RootPage(Catalogue(), "records_by_path_nocase");
+             ASSERT_GT(page, 1);
+             const auto time = fs::last_write_time(Catalogue());
+             std::fstream file(Catalogue(), std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+             file << std::string(4096, '\xff');
+             file.close();
+             fs::last_write_time(Catalogue(), time);
+         },
+         "", "is damaged", "fails its integrity check"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char* suffix : {"", "-wal", "-shm", "-checked"}) {
+            fs::remove(Catalogue() + suffix);
+        }
+        MakeCatalogue();
+        row.harm();
+        const ToolRun run = Shell(row.environment + "'" + Tool() + "' --profile '" + m_profile +
+                                  "' file --json '" + m_dir.Path("failed.json") + "' --script '" +
+                                  Script("type 1023 kept?\nclick 1\n") + "' 'C:\\Docs\\a.pdf'");
+        EXPECT_EQ(run.status, 4) << run.out;
+        EXPECT_NE(run.out.find("the catalogue " + Catalogue() + " " + row.says), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("changed strMemo = \"kept?\"\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("not stored strMemo = \"kept?\" (the catalogue could not be changed)\n"),
+                  std::string::npos)
+            << run.out;
+        const nlohmann::json report = Json("failed.json");
+        EXPECT_EQ(report["notStored"], nlohmann::json::parse(R"([{"field": "strMemo", "yours": "kept?"}])"));
+        EXPECT_NE(report.value("catalogueError", "").find(row.says), std::string::npos);
+        EXPECT_EQ(report["record"]["strMemo"], "kept?");
+
+        const ToolRun next = Sheet("C:\\Docs\\a.pdf", "expect 1023 \nclick 2\n");
+        if (*row.thenSays == '\0') {
+            EXPECT_EQ(next.status, 0) << next.out;
+        } else {
+            EXPECT_EQ(next.status, 2) << next.out;
+            EXPECT_NE(next.out.find(row.thenSays), std::string::npos) << next.out;
+        }
+    }
+}
+
 // Two runs loaded the same document; the second stores after the first.
 TEST(CatalogueSession, ReportsTheFieldsAnotherRunChangedSinceAndStoresTheRest) {
     TestProfile profile;
@@ -337,10 +413,70 @@ TEST(CatalogueSession, ReportsTheFieldsAnotherRunChangedSinceAndStoresTheRest) {
     theirs["strKeywords"] = "red";
     theirs["strMonth"] = "03";  // only written back in the pages' form: no change, no conflict
     const nlohmann::ordered_json conflicts = second.Store(theirs, L"");
-    EXPECT_EQ(conflicts.dump(), R"([{"field":"strAuthor","stored":"Ann","yours":"Bob"}])");
+    EXPECT_EQ(conflicts.dump(), R"([{"field":"strAuthor","reason":"changed","stored":"Ann","yours":"Bob"}])");
     const nlohmann::json stored =
         CatalogueSession(L"C:\\Docs\\a.pdf", RecordKind::Document, false).StoredFields();
     EXPECT_EQ(stored, nlohmann::json({{"strAuthor", "Ann"}, {"strKeywords", "red"}, {"strMonth", "5"}}));
+}
+
+// A sheet is open on a stored document while another run forgets, replaces or moves its record:
+// OK stores nothing (no overwrite, no new record under the old path) and every change is a
+// conflict that says what became of the record.
+TEST(CatalogueSession, ARecordGoneSinceLoadedTakesNothingAndSaysWhereItWent) {
+    struct Row {
+        const char* name;
+        std::function<void(Catalogue&, const std::string& key)> meanwhile;
+        const char* conflict;  // the JSON of the conflict
+        const char* reason;
+        const char* authorAfter;  // of the key's record afterwards; "" none
+    };
+    const Row rows[] = {
+        {"forgotten", [](Catalogue& c, const std::string& key) { c.Forget(key); },
+         R"({"field":"strAuthor","reason":"forgotten","stored":null,"yours":"Bob"})",
+         "another run forgot the record", ""},
+        {"forgotten and made anew",
+         [](Catalogue& c, const std::string& key) {
+             c.Forget(key);
+             c.Store(key, RecordKind::Document, {{"strAuthor", 0, "Cy"}}, "", std::nullopt);
+         },
+         R"({"field":"strAuthor","reason":"replaced","stored":"Cy","yours":"Bob"})",
+         "another run forgot the record, and the path has another one now; kept \"Cy\"", "Cy"},
+        {"moved",
+         [](Catalogue& c, const std::string& key) {
+             c.Move(key, key + ".moved", RecordKind::Document, "", [] {}, [] {});
+         },
+         nullptr, nullptr, ""},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestProfile profile;
+        const std::string name = "Docs/a" + std::to_string(n++) + ".pdf";
+        profile.WriteFile(name, "x");
+        const std::wstring path = L"C:\\" + win32::Widen(name);
+        const std::string key = *CatalogueKeyOf(path);
+        const nlohmann::ordered_json loaded = {{"strAuthor", "Ann"}};
+        {
+            CatalogueSession first(path, RecordKind::Document, false);
+            first.SetLoaded({{"strAuthor", ""}});
+            ASSERT_EQ(first.Store(loaded, L""), nlohmann::ordered_json::array());
+        }
+        CatalogueSession open(path, RecordKind::Document, false);
+        open.SetLoaded(loaded);
+        row.meanwhile(*Catalogue::Open(HostProfile::Current().CatalogueFile(), CatalogueOptions{}), key);
+        const nlohmann::ordered_json conflicts = open.Store({{"strAuthor", "Bob"}}, L"");
+        ASSERT_EQ(conflicts.size(), 1u);
+        if (row.conflict != nullptr) {
+            EXPECT_EQ(conflicts[0].dump(), row.conflict);
+            EXPECT_EQ(ConflictReason(conflicts[0]), row.reason);
+        } else {
+            const std::string movedTo = win32::Narrow(CatalogueDisplayPath(key + ".moved"));
+            EXPECT_EQ(conflicts[0]["movedTo"], movedTo);
+            EXPECT_EQ(ConflictReason(conflicts[0]), "another run moved the record to " + movedTo);
+        }
+        const auto after = Catalogue::Open(HostProfile::Current().CatalogueFile(), CatalogueOptions{})->Find(key);
+        EXPECT_EQ(after ? after->fields.at("strAuthor").value : "", row.authorAfter);
+    }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(Catalogue, AnotherLetterCaseIsTheSameDocumentOnlyWhereNoFileHasThatName) {
     profile.WriteFile("Docs/Note.txt", "one");
     const auto catalogue = OpenCatalogue(HostProfile::Current().CatalogueFile());
     catalogue->Store(*CatalogueKeyOf(L"C:\\Docs\\Note.txt"), RecordKind::Document,
-                     {{"strMemo", 0, "of Note"}}, "");
+                     {{"strMemo", 0, "of Note"}}, "", std::nullopt);
     const std::string gone = profile.LinuxPath("Docs") + "/NOTE.TXT";
     ASSERT_TRUE(catalogue->Find(gone));  // the file moved in letter case, or is gone
     profile.WriteFile("Docs/note.txt", "two");
@@ -101,7 +101,8 @@ TEST(Catalogue, ConcurrentRunsKeepDifferentFieldsAndReportTheSameField) {
     TempDir dir;
     const std::string file = dir.Path("catalogue.db");
     const auto seed = OpenCatalogue(file);
-    seed->Store("/d/a.jpg", RecordKind::Document, {{"strAuthor", 0, "Ann"}, {"strMemo", 0, "m"}}, "");
+    seed->Store("/d/a.jpg", RecordKind::Document, {{"strAuthor", 0, "Ann"}, {"strMemo", 0, "m"}}, "",
+                std::nullopt);
     struct Change {
         const char* field;
         const char* value;
@@ -123,7 +124,7 @@ TEST(Catalogue, ConcurrentRunsKeepDifferentFieldsAndReportTheSameField) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string key = "/d/" + std::to_string(n++) + ".jpg";
-        seed->Store(key, RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "");
+        seed->Store(key, RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
         const auto one = OpenCatalogue(file);
         const auto two = OpenCatalogue(file);
         const CatalogueRecord loadedOne = *one->Find(key);
@@ -133,10 +134,12 @@ TEST(Catalogue, ConcurrentRunsKeepDifferentFieldsAndReportTheSameField) {
             return it == r.fields.end() ? int64_t{0} : it->second.revision;
         };
         one->Store(key, RecordKind::Document,
-                   {{row.first.field, revision(loadedOne, row.first.field), row.first.value}}, "");
+                   {{row.first.field, revision(loadedOne, row.first.field), row.first.value}}, "",
+                   loadedOne.id);
         const StoreOutcome outcome = two->Store(
             key, RecordKind::Document,
-            {{row.second.field, revision(loadedTwo, row.second.field), row.second.value}}, "");
+            {{row.second.field, revision(loadedTwo, row.second.field), row.second.value}}, "",
+            loadedTwo.id);
         ASSERT_EQ(outcome.conflicts.size(), row.conflicts);
         if (row.conflicts > 0) {
             EXPECT_EQ(outcome.conflicts[0].stored, "Bob");
@@ -170,8 +173,15 @@ TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
     EXPECT_EQ(record->fields.at("strTitle").value, "Old");
     EXPECT_EQ(record->fields.at("strTitle").revision, 2);
     EXPECT_EQ(record->memoFile, "");
+    EXPECT_EQ(record->id, 7);
     catalogue->Move("/d", "/e", RecordKind::Folder, "C:\\m.wav", [] {}, [] {});
     EXPECT_EQ(catalogue->Find("/e")->memoFile, "C:\\m.wav");
+    EXPECT_EQ(catalogue->Find("/e")->fields.at("strTitle").value, "Old");
+    // An id is never given again: a record made after one was forgotten is another record.
+    ASSERT_TRUE(catalogue->Forget("/e"));
+    catalogue->Store("/d", RecordKind::Folder, {{"strTitle", 0, "New"}}, "", std::nullopt);
+    EXPECT_GT(catalogue->Find("/d")->id, 7);
+    catalogue->Store("/e", RecordKind::Folder, {{"strTitle", 0, "x"}}, "", std::nullopt);
     // A record gone since it was found (another run forgot it): no rename, no success.
     bool renamed = false;
     EXPECT_THROW(catalogue->Move("/gone", "/f", RecordKind::Folder, "", [&] { renamed = true; }, [] {}),
@@ -202,7 +212,7 @@ TEST(Catalogue, ConcurrentFirstOpensMakeOneCatalogueAllUse) {
                 }
                 try {
                     OpenCatalogue(file)->Store("/d/" + std::to_string(i), RecordKind::Document,
-                                               {{"strAuthor", 0, "Ann"}}, "");
+                                               {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
                 } catch (const CatalogueError& e) {
                     errors[i] = e.what();
                 }
@@ -256,7 +266,8 @@ TEST(Catalogue, MemoFileFollowsTheRecordWhateverPathAsks) {
     QDC_DBGetPropertyInfo(ZPath(file).c_str(), kQdcPropertyVoiceMemo, other, kQdcBufferSize);
     EXPECT_STRNE(other, byRule);
     OpenCatalogue(HostProfile::Current().CatalogueFile())
-        ->Store(*CatalogueKeyOf(L"C:\\Docs\\a.pdf"), RecordKind::Document, {}, win32::Narrow(byRule));
+        ->Store(*CatalogueKeyOf(L"C:\\Docs\\a.pdf"), RecordKind::Document, {}, win32::Narrow(byRule),
+                std::nullopt);
     QDC_DBGetPropertyInfo(ZPath(file).c_str(), kQdcPropertyVoiceMemo, other, kQdcBufferSize);
     EXPECT_STREQ(other, byRule);
 }
