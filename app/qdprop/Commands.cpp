@@ -76,7 +76,7 @@ int RunFile(const RunOptions& o) {
         return result;
     };
     call.confirmed = [](int result, bool) { return result == 1; };
-    call.memoFile = [&] { return server ? std::wstring() : MemoFileOf(drivePath); };
+    call.memoFile = server ? std::wstring() : MemoFileOf(drivePath);
     call.memo = &memo;
     return run.ShowAndReport(call);
 }

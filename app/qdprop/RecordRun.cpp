@@ -1,9 +1,11 @@
 #include "RecordRun.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "CatalogueSession.h"
 #include "ConfirmWatch.h"
+#include "ConflictBox.h"
 #include "HostWindow.h"
 #include "MemoFiles.h"
 #include "RecordFile.h"
@@ -59,6 +61,32 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
     }
 }
 
+// Asks `asked` in the conflict box whether to store this run's values after all, printing the
+// box as the summary prints what was shown; the conflicts that remain after the answer.
+nlohmann::ordered_json AskAboutConflicts(const nlohmann::ordered_json& conflicts,
+                                         CatalogueSession& catalogue, CAgent* asked) {
+    bool yours = false;
+    {
+        ScopedAgent scoped(asked);
+        yours = AskToStoreYours(conflicts, catalogue.DisplayPath());
+    }
+    const ShownMessage& box = CDesktop::Instance().Shown().back();
+    std::cout << "shown " << nlohmann::json(win32::Narrow(box.text)).dump() << " style=" << box.style
+              << "\n";
+    if (!yours) {
+        return conflicts;
+    }
+    const nlohmann::ordered_json remaining = catalogue.StoreYoursAfterAll();
+    for (const auto& c : conflicts) {
+        if (std::none_of(remaining.begin(), remaining.end(),
+                         [&](const auto& r) { return r["field"] == c["field"]; })) {
+            std::cerr << "qdprop: stored after all: " << c["field"].get<std::string>() << " = "
+                      << c["yours"].dump() << "\n";
+        }
+    }
+    return remaining;
+}
+
 }  // namespace
 
 template <typename RecordType>
@@ -93,33 +121,47 @@ int RecordRun<RecordType>::ShowAndReport(const LibraryCall& call) {
         result = call.show(&host);
     }
     AfxGetThread()->m_pMainWnd = nullptr;
-    if (const int outcome = m_agent->Outcome(); outcome != 0) {
-        return outcome;
-    }
+    const bool stores = call.confirmed(result, watch.Confirmed());
     const nlohmann::ordered_json after = ToJson(m_record);
+    // Actions left after the windows closed are for the box that asks about a conflict; without
+    // one they are bad input, and nothing is stored.
+    const bool scriptAnswers = m_agent->HasActionsLeft() && stores && m_catalogue->WouldConflict(after);
+    if (const std::optional<int> status = m_agent->Trouble(!scriptAnswers)) {
+        return *status;
+    }
     const nlohmann::ordered_json messages = MessagesJson(host);
-    const nlohmann::ordered_json shown = ShownJson();
     // The summary first: what the library did is told even when the report cannot be written.
     const nlohmann::ordered_json memoChanges =
         call.memo != nullptr ? call.memo->Changes() : nlohmann::ordered_json::array();
-    PrintSummary(result, before, after, messages, shown, memoChanges);
+    PrintSummary(result, before, after, messages, ShownJson(), memoChanges);
     std::cout << std::flush;
-    const nlohmann::ordered_json conflicts =
-        call.confirmed(result, watch.Confirmed())
-            ? m_catalogue->Store(after, call.memoFile ? call.memoFile() : std::wstring())
-            : nlohmann::ordered_json::array();
+    nlohmann::ordered_json conflicts =
+        stores ? m_catalogue->Store(after, call.memoFile) : nlohmann::ordered_json::array();
+    // The person at the windows, or a script that has actions left, is asked before the run
+    // ends; a script that has ended keeps the other run's values.
+    CAgent* asked = m_agent->Person() != nullptr ? m_agent->Person()
+                    : scriptAnswers              ? &m_agent->Steps()
+                                                 : nullptr;
+    if (!conflicts.empty() && asked != nullptr) {
+        conflicts = AskAboutConflicts(conflicts, *m_catalogue, asked);
+    }
     // A changed field that another run changed first stays in the record above but not in the
     // catalogue: say so where the summary said it changed.
     for (const auto& c : conflicts) {
         std::cout << "not stored " << c["field"].get<std::string>() << " = " << c["yours"].dump()
                   << " (another run changed it; kept " << c["stored"].dump() << ")\n";
     }
+    if (asked == &m_agent->Steps()) {
+        if (const std::optional<int> status = m_agent->Trouble(true)) {
+            return *status;
+        }
+    }
     if (m_report->IsWanted()) {
         nlohmann::ordered_json out;
         out["result"] = result;
         out["record"] = after;
         out["messages"] = messages;
-        out["shown"] = shown;
+        out["shown"] = ShownJson();
         out["conflicts"] = conflicts;
         if (call.memo != nullptr) {
             out["memo"] = memoChanges;

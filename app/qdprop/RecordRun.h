@@ -35,9 +35,8 @@ struct LibraryCall {
     // Whether the call's changes are to be stored, from the library's result and whether the
     // outermost window ended with OK.
     std::function<bool(int result, bool endedWithOk)> confirmed;
-    // The memo file to name in the catalogue when the changes are stored; asked then. Empty
-    // function or text: none.
-    std::function<std::wstring()> memoFile;
+    // The memo file to name in the catalogue when the changes are stored; empty for none.
+    std::wstring memoFile;
     // What became of the document's voice memo; null for a folder.
     const MemoFiles* memo = nullptr;
 };
@@ -57,9 +56,10 @@ public:
     // The record the library is handed; it stays valid while this object lives.
     RecordType& Record() { return m_record; }
 
-    // Runs the call with the agent, prints the summary, stores a confirmed call's changes and
-    // writes the JSON report; the tool's exit status. Throws std::runtime_error when the
-    // catalogue fails to store.
+    // Runs the call with the agent, prints the summary, stores a confirmed call's changes (a
+    // person, or a script with actions left, is asked about those that conflict) and writes the
+    // JSON report; the tool's exit status. Throws std::runtime_error when the catalogue fails
+    // to store.
     int ShowAndReport(const LibraryCall& call);
 
 private:

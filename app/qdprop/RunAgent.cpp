@@ -86,12 +86,12 @@ CAgent* RunAgent::Operator() {
     return m_person != nullptr ? m_person : &m_steps;
 }
 
-int RunAgent::Outcome() const {
+std::optional<int> RunAgent::Trouble(bool actionsLeftAreBad) const {
     if (m_steps.HasFailed()) {
         std::cerr << "qdprop: " << m_steps.Failure() << "\n";
         return m_expectFailed ? kExitExpectFailed : kExitBadInput;
     }
-    if (m_steps.StepsLeft() > 0) {
+    if (actionsLeftAreBad && m_steps.StepsLeft() > 0) {
         std::cerr << "qdprop: the windows closed with " << m_steps.StepsLeft()
                   << " script action(s) left to run\n";
         return kExitBadInput;
@@ -101,5 +101,5 @@ int RunAgent::Outcome() const {
                   << JsonQuote(CDesktop::Instance().LeftOpen().front()) << "\n";
         return kExitLeftOpen;
     }
-    return 0;
+    return std::nullopt;
 }

@@ -2,6 +2,8 @@
 // that dumps every window and closes it), or with --gui a person on real windows.
 #pragma once
 
+#include <optional>
+
 #include "RunOptions.h"
 #include "platform/afx/StepAgent.h"
 
@@ -15,9 +17,16 @@ public:
 
     // The agent that operates the windows; valid while this object lives.
     CAgent* Operator();
-    // After the call: 0 when the script ran whole and left no window open, else the tool's exit
-    // status, with the reason told on standard error.
-    int Outcome() const;
+    // The person with --gui, else null.
+    CAgent* Person() { return m_person; }
+    // The script's steps (without --script, the default run's).
+    CStepAgent& Steps() { return m_steps; }
+    // Whether the script has not failed and has actions left to run.
+    bool HasActionsLeft() const { return !m_steps.HasFailed() && m_steps.StepsLeft() > 0; }
+    // The exit status when the script went wrong, with the reason told on standard error: a
+    // failed action, a window it left open, or (with `actionsLeftAreBad`) actions it had left
+    // when the windows closed; nothing when it went well.
+    std::optional<int> Trouble(bool actionsLeftAreBad) const;
 
 private:
     CStepAgent m_steps;
