@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "Commands.h"
+#include "ToolError.h"
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/CatalogueKey.h"
 #include "siblings/hostkit/HostProfile.h"
@@ -50,6 +50,14 @@ bool SameValue(const std::string& name, const nlohmann::json& a, const nlohmann:
         return !t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos;
     };
     return isNumber(x) && isNumber(y) && std::stol(x) == std::stol(y);
+}
+
+nlohmann::ordered_json NotStoredJson(const std::vector<FieldChange>& changes) {
+    nlohmann::ordered_json notStored = nlohmann::ordered_json::array();
+    for (const FieldChange& c : changes) {
+        notStored.push_back({{"field", c.name}, {"yours", FieldValueJson(c.name, c.value)}});
+    }
+    return notStored;
 }
 
 const char* ReasonName(RecordChange change) {
@@ -150,8 +158,7 @@ nlohmann::json CatalogueSession::StoredFields() const {
     return fields;
 }
 
-nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& record,
-                                               const std::wstring& memoFile) {
+std::vector<FieldChange> CatalogueSession::ChangesOf(const nlohmann::ordered_json& record) const {
     std::vector<FieldChange> changes;
     for (const std::string& name : m_fields) {
         if (!record.contains(name) || SameValue(name, record[name], m_loaded[name])) {
@@ -165,24 +172,22 @@ nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& rec
         }
         changes.push_back(change);
     }
-    // Only a memo that is there is named: naming the file of this run's path while the memo
-    // lives under another path's name would hide that memo from every path.
-    const std::string memo = m_kind == RecordKind::Document && MemoFileExists(memoFile)
-                                 ? win32::Narrow(memoFile)
-                                 : std::string();
-    StoreOutcome outcome;
+    return changes;
+}
+
+StoreOutcome CatalogueSession::StoreChanges(const std::vector<FieldChange>& changes,
+                                            const std::string& memo, std::optional<int64_t> loadedId) {
     try {
-        outcome = m_catalogue->Store(m_key, m_kind, changes, memo,
-                                     m_record ? std::optional(m_record->id) : std::nullopt);
+        return m_catalogue->Store(m_key, m_kind, changes, memo, loadedId);
     } catch (const CatalogueError& e) {
-        nlohmann::ordered_json notStored = nlohmann::ordered_json::array();
-        for (const FieldChange& c : changes) {
-            notStored.push_back({{"field", c.name}, {"yours", FieldValueJson(c.name, c.value)}});
-        }
-        throw StoreFailed(e.what(), notStored);
+        throw StoreFailed(e.what(), NotStoredJson(changes));
     }
+}
+
+nlohmann::ordered_json CatalogueSession::Conflicts(const StoreOutcome& outcome) {
+    m_conflicts = outcome.conflicts;
     nlohmann::ordered_json conflicts = nlohmann::ordered_json::array();
-    const std::string path = win32::Narrow(CatalogueDisplayPath(m_key));
+    const std::string path = DisplayPath();
     for (const FieldConflict& c : outcome.conflicts) {
         nlohmann::ordered_json conflict = {{"field", c.name}, {"reason", ReasonName(outcome.record)}};
         if (outcome.record == RecordChange::Moved) {
@@ -195,6 +200,70 @@ nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& rec
         conflicts.push_back(conflict);
     }
     return conflicts;
+}
+
+std::string CatalogueSession::DisplayPath() const { return win32::Narrow(CatalogueDisplayPath(m_key)); }
+
+nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& record,
+                                               const std::wstring& memoFile) {
+    // Only a memo that is there is named: naming the file of this run's path while the memo
+    // lives under another path's name would hide that memo from every path.
+    const std::string memo = m_kind == RecordKind::Document && MemoFileExists(memoFile)
+                                 ? win32::Narrow(memoFile)
+                                 : std::string();
+    return Conflicts(
+        StoreChanges(ChangesOf(record), memo, m_record ? std::optional(m_record->id) : std::nullopt));
+}
+
+bool CatalogueSession::WouldConflict(const nlohmann::ordered_json& record) const {
+    const std::vector<FieldChange> changes = ChangesOf(record);
+    if (changes.empty()) {
+        return false;
+    }
+    std::optional<CatalogueRecord> now;
+    try {
+        now = m_catalogue->Find(m_key);
+    } catch (const CatalogueError&) {
+        return false;  // the store itself will say what is wrong
+    }
+    if (m_record && (!now || now->id != m_record->id)) {
+        return true;  // forgotten, replaced or moved since loaded
+    }
+    for (const FieldChange& c : changes) {
+        std::optional<StoredField> current;
+        if (now) {
+            if (const auto it = now->fields.find(c.name); it != now->fields.end()) {
+                current = it->second;
+            }
+        }
+        if (MergeField(c.loadedRevision, current, c.value) == MergeOutcome::Conflict) {
+            return true;
+        }
+    }
+    return false;
+}
+
+nlohmann::ordered_json CatalogueSession::StoreYoursAfterAll() {
+    std::vector<FieldChange> changes;
+    for (const FieldConflict& c : m_conflicts) {
+        changes.push_back({c.name, 0, c.yours});
+    }
+    std::optional<CatalogueRecord> now;
+    try {
+        now = m_catalogue->Find(m_key);
+    } catch (const CatalogueError& e) {
+        throw StoreFailed(e.what(), NotStoredJson(changes));
+    }
+    // Loaded "now" (the record the path has now, or none): the rule then lets this run's value
+    // through unless yet another run stores in between.
+    for (FieldChange& change : changes) {
+        if (now) {
+            if (const auto it = now->fields.find(change.name); it != now->fields.end()) {
+                change.loadedRevision = it->second.revision;
+            }
+        }
+    }
+    return Conflicts(StoreChanges(changes, std::string(), now ? std::optional(now->id) : std::nullopt));
 }
 
 std::string ConflictReason(const nlohmann::json& conflict) {

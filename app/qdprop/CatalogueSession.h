@@ -40,7 +40,7 @@ public:
     CatalogueSession(const std::wstring& path, RecordKind kind, bool serverWithoutCopy);
     ~CatalogueSession();
 
-    // The stored fields as a record object, for ApplyJson / ApplyFolderJson.
+    // The stored fields as a record object, for ApplyJson.
     nlohmann::json StoredFields() const;
     // The record as the run loaded it (facts, then the catalogue): what its changes are judged by.
     void SetLoaded(const nlohmann::ordered_json& record) { m_loaded = record; }
@@ -51,14 +51,30 @@ public:
     // moved since it was loaded takes nothing: every change is a conflict. Throws StoreFailed
     // when the catalogue fails.
     nlohmann::ordered_json Store(const nlohmann::ordered_json& record, const std::wstring& memoFile);
+    // Whether Store(record) would now keep another run's value of some field, or find the record
+    // forgotten, replaced or moved; stores nothing.
+    bool WouldConflict(const nlohmann::ordered_json& record) const;
+    // Stores this run's values of the last store's conflicts over the other run's after all;
+    // into the record the path has now (a new one when it has none); the conflicts that remain
+    // (a third run changed a field again meanwhile), as Store. Throws StoreFailed.
+    nlohmann::ordered_json StoreYoursAfterAll();
+    // The record's path as a person reads it.
+    std::string DisplayPath() const;
 
 private:
+    std::vector<FieldChange> ChangesOf(const nlohmann::ordered_json& record) const;
+    // `loadedId`: the record the changes were made on (see Catalogue::Store).
+    StoreOutcome StoreChanges(const std::vector<FieldChange>& changes, const std::string& memo,
+                              std::optional<int64_t> loadedId);
+    nlohmann::ordered_json Conflicts(const StoreOutcome& outcome);
+
     std::unique_ptr<Catalogue> m_catalogue;
     std::string m_key;
     RecordKind m_kind;
     std::vector<std::string> m_fields;
     std::optional<CatalogueRecord> m_record;
     nlohmann::ordered_json m_loaded;
+    std::vector<FieldConflict> m_conflicts;  // of the last store
 };
 
 // Opens the profile's catalogue; null when it does not exist and `create` is false. Throws

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/qdprop/CatalogueSession.h"
+#include "app/qdprop/ConflictBox.h"
+#include "platform/afx/StepAgent.h"
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/CatalogueKey.h"
 #include "siblings/hostkit/HostProfile.h"
@@ -429,23 +431,25 @@ TEST(CatalogueSession, ARecordGoneSinceLoadedTakesNothingAndSaysWhereItWent) {
         const char* conflict;  // the JSON of the conflict
         const char* reason;
         const char* authorAfter;  // of the key's record afterwards; "" none
+        const wchar_t* box;       // what the conflict box says happened
     };
     const Row rows[] = {
         {"forgotten", [](Catalogue& c, const std::string& key) { c.Forget(key); },
          R"({"field":"strAuthor","reason":"forgotten","stored":null,"yours":"Bob"})",
-         "another run forgot the record", ""},
+         "another run forgot the record", "", L"another run forgot the record of C:\\Docs\\a0.pdf, so"},
         {"forgotten and made anew",
          [](Catalogue& c, const std::string& key) {
              c.Forget(key);
              c.Store(key, RecordKind::Document, {{"strAuthor", 0, "Cy"}}, "", std::nullopt);
          },
          R"({"field":"strAuthor","reason":"replaced","stored":"Cy","yours":"Bob"})",
-         "another run forgot the record, and the path has another one now; kept \"Cy\"", "Cy"},
+         "another run forgot the record, and the path has another one now; kept \"Cy\"", "Cy",
+         L"Authors: kept \u201CCy\u201D, yours \u201CBob\u201D"},
         {"moved",
          [](Catalogue& c, const std::string& key) {
              c.Move(key, key + ".moved", RecordKind::Document, "", [] {}, [] {});
          },
-         nullptr, nullptr, ""},
+         nullptr, nullptr, "", L"moved the record of C:\\Docs\\a2.pdf to C:\\Docs\\a2.pdf.moved"},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -474,8 +478,57 @@ TEST(CatalogueSession, ARecordGoneSinceLoadedTakesNothingAndSaysWhereItWent) {
             EXPECT_EQ(conflicts[0]["movedTo"], movedTo);
             EXPECT_EQ(ConflictReason(conflicts[0]), "another run moved the record to " + movedTo);
         }
+        const std::wstring box = ConflictBoxText(conflicts, open.DisplayPath());
+        EXPECT_NE(box.find(row.box), std::wstring::npos) << win32::Narrow(box);
         const auto after = Catalogue::Open(HostProfile::Current().CatalogueFile(), CatalogueOptions{})->Find(key);
         EXPECT_EQ(after ? after->fields.at("strAuthor").value : "", row.authorAfter);
+    }
+}
+
+// The person is asked about what another run changed first: Yes stores the person's values
+// after all, No keeps the other run's; the box names each field, the value kept and theirs.
+TEST(CatalogueSession, TheConflictBoxStoresThePersonsValuesOrKeepsTheOtherRuns) {
+    struct Row {
+        const char* answer;
+        const char* stored;
+        size_t conflictsLeft;
+    } rows[] = {{"yes", "Bob", 0}, {"no", "Ann", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.answer);
+        TestProfile profile;
+        profile.WriteFile("Docs/a.pdf", "x");
+        const nlohmann::ordered_json loaded = {{"strAuthor", ""}, {"strMemo", ""}};
+        CatalogueSession first(L"C:\\Docs\\a.pdf", RecordKind::Document, false);
+        CatalogueSession second(L"C:\\Docs\\a.pdf", RecordKind::Document, false);
+        first.SetLoaded(loaded);
+        second.SetLoaded(loaded);
+        EXPECT_EQ(first.Store({{"strAuthor", "Ann"}, {"strMemo", ""}}, L""),
+                  nlohmann::ordered_json::array());
+        const nlohmann::ordered_json mine = {{"strAuthor", "Bob"}, {"strMemo", "red"}};
+        EXPECT_TRUE(second.WouldConflict(mine));
+        const nlohmann::ordered_json conflicts = second.Store(mine, L"");
+        ASSERT_EQ(conflicts.size(), 1u);
+
+        std::wstring text;
+        CStepAgent agent;
+        agent.Then([&](WindowOperator& op) {
+            text = op.Text(0xFFFF);
+            op.Answer(row.answer);
+        });
+        ScopedAgent scoped(&agent);
+        nlohmann::ordered_json left = conflicts;
+        if (AskToStoreYours(conflicts, second.DisplayPath())) {
+            left = second.StoreYoursAfterAll();
+        }
+        ASSERT_FALSE(agent.HasFailed()) << agent.Failure();
+        EXPECT_NE(text.find(L"C:\\Docs\\a.pdf"), std::wstring::npos);
+        EXPECT_NE(text.find(L"Authors: kept \u201CAnn\u201D, yours \u201CBob\u201D"), std::wstring::npos)
+            << win32::Narrow(text);
+        EXPECT_EQ(left.size(), row.conflictsLeft);
+        const nlohmann::json stored =
+            CatalogueSession(L"C:\\Docs\\a.pdf", RecordKind::Document, false).StoredFields();
+        EXPECT_EQ(stored["strAuthor"], row.stored);
+        EXPECT_EQ(stored["strMemo"], "red") << "the field without a conflict is stored either way";
     }
 }
 
