@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Catalogue.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/MediaDevices.h"
 #include "platform/win32/Profile.h"
@@ -193,7 +194,11 @@ std::string HostProfile::LinuxPathOf(const wchar_t* section, const wchar_t* key)
     return (fs::path(m_folder) / value).lexically_normal().string();
 }
 
-std::string HostProfile::CatalogueFile() const {
+std::string HostProfile::CatalogueLocation() const {
+    const std::string value = win32::Narrow(Value(L"Host", L"Catalogue"));
+    if (IsCatalogueServerUri(value)) {
+        return value;
+    }
     const std::string file = LinuxPathOf(L"Host", L"Catalogue");
     return file.empty() ? m_folder + "/catalogue.db" : file;
 }
@@ -263,6 +268,6 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
         }
         files.emplace_back(win32::Narrow(k.key), path);
     }
-    files.emplace_back("Catalogue", CatalogueFile());
+    files.emplace_back("Catalogue", CatalogueLocation());
     return files;
 }
