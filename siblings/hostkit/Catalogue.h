@@ -90,15 +90,20 @@ public:
     // Removes the record; false when there is none.
     virtual bool Forget(const std::string& key) = 0;
 
-    // Gives the record of `oldKey` (a new one when empty) the key `newKey` and the memo file
-    // `memoFile`, running `step` inside the transaction: when `step` throws, nothing changes;
-    // when the commit fails after it, `undo` runs before the error is thrown. A record of
-    // `oldKey` that is gone by now (forgotten by another run) is an error, before `step` runs.
-    // A folder takes the records of what lies in it along (their memo files stay named as they
-    // are); returns how many.
+    // Gives the record of `oldKey` the key `newKey` and the memo file `memoFile` (empty: none),
+    // running `step` inside the transaction: when `step` throws, nothing changes; when the
+    // commit fails after it, `undo` runs before the error is thrown. A record of `oldKey` that
+    // is gone by now (forgotten by another run) is an error, before `step` runs. A folder takes
+    // the records of what lies in it along (their memo files stay named as they are); returns
+    // how many.
     virtual size_t Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
                         const std::string& memoFile, const std::function<void()>& step,
                         const std::function<void()>& undo) = 0;
+
+    // Makes a new document record of `key` that names `memoFile`: a document moved outside the
+    // host that had a voice memo but no record. `step` and `undo` as for Move.
+    virtual void Adopt(const std::string& key, const std::string& memoFile,
+                       const std::function<void()>& step, const std::function<void()>& undo) = 0;
 
 protected:
     Catalogue() = default;

@@ -444,10 +444,10 @@ size_t PostgresCatalogue::MoveContents(const std::string& oldKey, const std::str
     return static_cast<size_t>(count);
 }
 
-size_t PostgresCatalogue::Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
-                               const std::string& memoFile, const std::function<void()>& step,
-                               const std::function<void()>& undo) {
-    size_t contents = 0;
+void PostgresCatalogue::WriteUnderNewKey(const std::string& newKey,
+                                         const std::function<void(const std::string& now)>& write,
+                                         const std::function<void()>& step,
+                                         const std::function<void()>& undo) {
     try {
         PgConnection& db = *m_connection;
         Transaction transaction(db);
@@ -456,25 +456,7 @@ size_t PostgresCatalogue::Move(const std::string& oldKey, const std::string& new
         if (PQntuples(taken.get()) > 0) {
             throw CatalogueError(CatalogueTakenMessage(m_uri, newKey));
         }
-        const std::string now = NowMs();
-        if (kind == RecordKind::Folder && !oldKey.empty()) {
-            CheckNotIntoItself(oldKey, newKey);
-            contents = MoveContents(oldKey, newKey, now);
-        }
-        const PgParam memo = memoFile.empty() ? PgParam() : PgParam(memoFile);
-        const PgResult moved =
-            oldKey.empty()
-                ? db.Exec("INSERT INTO qdprop_records(path, path_nocase, owner, memo_file, changed_at, "
-                          "kind) VALUES ($1, $2, $3, $4, $5, $6)",
-                          {newKey, CatalogueKeyNoCase(newKey), OwnerOf(newKey), memo, now,
-                           std::string(RecordKindName(kind))})
-                : db.Exec("UPDATE qdprop_records SET path = $1, path_nocase = $2, owner = $3, "
-                          "memo_file = $4, changed_at = $5 WHERE path = $6 AND owner = $7",
-                          {newKey, CatalogueKeyNoCase(newKey), OwnerOf(newKey), memo, now, oldKey,
-                           OwnerOf(oldKey)});
-        if (std::string(PQcmdTuples(moved.get())) == "0") {
-            throw CatalogueError(CatalogueGoneMessage(m_uri, oldKey));
-        }
+        write(NowMs());
         step();
         try {
             transaction.Commit();
@@ -485,5 +467,42 @@ size_t PostgresCatalogue::Move(const std::string& oldKey, const std::string& new
     } catch (const PgError& e) {
         Fail(e);
     }
+}
+
+size_t PostgresCatalogue::Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
+                               const std::string& memoFile, const std::function<void()>& step,
+                               const std::function<void()>& undo) {
+    size_t contents = 0;
+    WriteUnderNewKey(
+        newKey,
+        [&](const std::string& now) {
+            if (kind == RecordKind::Folder) {
+                CheckNotIntoItself(oldKey, newKey);
+                contents = MoveContents(oldKey, newKey, now);
+            }
+            const PgResult moved = m_connection->Exec(
+                "UPDATE qdprop_records SET path = $1, path_nocase = $2, owner = $3, memo_file = $4, "
+                "changed_at = $5 WHERE path = $6 AND owner = $7",
+                {newKey, CatalogueKeyNoCase(newKey), OwnerOf(newKey),
+                 memoFile.empty() ? PgParam() : PgParam(memoFile), now, oldKey, OwnerOf(oldKey)});
+            if (std::string(PQcmdTuples(moved.get())) == "0") {
+                throw CatalogueError(CatalogueGoneMessage(m_uri, oldKey));
+            }
+        },
+        step, undo);
     return contents;
+}
+
+void PostgresCatalogue::Adopt(const std::string& key, const std::string& memoFile,
+                              const std::function<void()>& step, const std::function<void()>& undo) {
+    WriteUnderNewKey(
+        key,
+        [&](const std::string& now) {
+            m_connection->Exec(
+                "INSERT INTO qdprop_records(path, path_nocase, owner, memo_file, changed_at, kind) "
+                "VALUES ($1, $2, $3, $4, $5, $6)",
+                {key, CatalogueKeyNoCase(key), OwnerOf(key), memoFile.empty() ? PgParam() : PgParam(memoFile),
+                 now, std::string(RecordKindName(RecordKind::Document))});
+        },
+        step, undo);
 }

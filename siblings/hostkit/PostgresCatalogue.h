@@ -35,6 +35,8 @@ public:
     size_t Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
                 const std::string& memoFile, const std::function<void()>& step,
                 const std::function<void()>& undo) override;
+    void Adopt(const std::string& key, const std::string& memoFile, const std::function<void()>& step,
+               const std::function<void()>& undo) override;
 
 private:
     class Transaction;
@@ -44,6 +46,9 @@ private:
     // Whose record a key names: "" for a server path (everyone's), else this person's.
     std::string OwnerOf(const std::string& key) const;
     std::optional<CatalogueRecord> Load(const char* where, const std::string& key) const;
+    // The transaction of Move and Adopt, as SqliteCatalogue's.
+    void WriteUnderNewKey(const std::string& newKey, const std::function<void(const std::string& now)>& write,
+                          const std::function<void()>& step, const std::function<void()>& undo);
     size_t MoveContents(const std::string& oldKey, const std::string& newKey, const std::string& now);
 
     std::string m_uri;

@@ -25,11 +25,17 @@ public:
     size_t Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
                 const std::string& memoFile, const std::function<void()>& step,
                 const std::function<void()>& undo) override;
+    void Adopt(const std::string& key, const std::string& memoFile, const std::function<void()>& step,
+               const std::function<void()>& undo) override;
 
 private:
     SqliteCatalogue(std::string file, std::unique_ptr<SQLite::Database> db, int busyTimeoutMs);
     [[noreturn]] void Fail(const std::exception& e) const;
     std::optional<CatalogueRecord> Load(const std::string& sql, const std::string& key) const;
+    // The transaction of Move and Adopt: refuses a `newKey` that has a record, runs `write`,
+    // then `step`, then commits (`undo` when the commit fails).
+    void WriteUnderNewKey(const std::string& newKey, const std::function<void(int64_t now)>& write,
+                          const std::function<void()>& step, const std::function<void()>& undo);
 
     std::string m_file;
     std::unique_ptr<SQLite::Database> m_db;
