@@ -11,6 +11,7 @@
 
 #include "CatalogueSession.h"
 #include "ConfirmWatch.h"
+#include "ConflictBox.h"
 #include "DefaultRun.h"
 #include "DocumentRecord.h"
 #include "FolderRecord.h"
@@ -148,16 +149,66 @@ void PrintSummary(int result, const nlohmann::ordered_json& before,
     }
 }
 
-// Stores what a confirmed call changed (given the library's result and whether the outermost
-// window ended with OK); the conflicts as JSON.
-using StoreFn = std::function<nlohmann::ordered_json(int result, bool confirmed)>;
+// The exit status when the script went wrong: a failed action, a window it left open, or (with
+// `actionsLeftAreBad`) actions it had left when the windows closed; nothing when it went well.
+std::optional<int> ScriptTrouble(const CStepAgent& agent, bool expectFailed, bool actionsLeftAreBad) {
+    if (agent.HasFailed()) {
+        std::cerr << "qdprop: " << agent.Failure() << "\n";
+        return expectFailed ? kExitExpectFailed : kExitBadInput;
+    }
+    if (actionsLeftAreBad && agent.StepsLeft() > 0) {
+        std::cerr << "qdprop: the windows closed with " << agent.StepsLeft()
+                  << " script action(s) left to run\n";
+        return kExitBadInput;
+    }
+    if (!CDesktop::Instance().LeftOpen().empty()) {
+        std::cerr << "qdprop: the script ended while a window was open: "
+                  << JsonQuote(CDesktop::Instance().LeftOpen().front()) << "\n";
+        return kExitLeftOpen;
+    }
+    return std::nullopt;
+}
+
+// Asks `asked` in the conflict box whether to store this run's values after all, printing the
+// box as the summary prints what was shown; the conflicts that remain after the answer.
+nlohmann::ordered_json AskAboutConflicts(const nlohmann::ordered_json& conflicts,
+                                         CatalogueSession& catalogue, CAgent* asked) {
+    bool yours = false;
+    {
+        ScopedAgent scoped(asked);
+        yours = AskToStoreYours(conflicts, catalogue.DisplayPath());
+    }
+    const ShownMessage& box = CDesktop::Instance().Shown().back();
+    std::cout << "shown " << nlohmann::json(win32::Narrow(box.text)).dump() << " style=" << box.style
+              << "\n";
+    if (!yours) {
+        return conflicts;
+    }
+    const nlohmann::ordered_json remaining = catalogue.StoreYoursAfterAll();
+    for (const auto& c : conflicts) {
+        if (std::none_of(remaining.begin(), remaining.end(),
+                         [&](const auto& r) { return r["field"] == c["field"]; })) {
+            std::cerr << "qdprop: stored after all: " << c["field"].get<std::string>() << " = "
+                      << c["yours"].dump() << "\n";
+        }
+    }
+    return remaining;
+}
+
+// How a run stores what its call changed: whether it stores at all (given the library's result
+// and whether the outermost window ended with OK), into which session, naming which memo file.
+struct RunStore {
+    std::function<bool(int result, bool confirmed)> stores;
+    CatalogueSession& catalogue;
+    std::wstring memoFile;
+};
 
 // Runs one call of the library with the agent; the exit status of the tool.
 // memo: what became of the document's voice memo, or null for a folder. person: the agent that
 // operates the windows instead of the script's, or null.
 int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, const bool& expectFailed,
                  const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record,
-                 const StoreFn& store, const MemoFiles* memo = nullptr) {
+                 const RunStore& store, const MemoFiles* memo = nullptr) {
     CHostWindow host;
     AfxGetThread()->m_pMainWnd = &host;
     CDesktop::Instance().Reset();
@@ -169,41 +220,46 @@ int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, co
         result = call(&host);
     }
     AfxGetThread()->m_pMainWnd = nullptr;
-    if (agent.HasFailed()) {
-        std::cerr << "qdprop: " << agent.Failure() << "\n";
-        return expectFailed ? kExitExpectFailed : kExitBadInput;
-    }
-    if (agent.StepsLeft() > 0) {
-        std::cerr << "qdprop: the windows closed with " << agent.StepsLeft()
-                  << " script action(s) left to run\n";
-        return kExitBadInput;
-    }
-    if (!CDesktop::Instance().LeftOpen().empty()) {
-        std::cerr << "qdprop: the script ended while a window was open: "
-                  << JsonQuote(CDesktop::Instance().LeftOpen().front()) << "\n";
-        return kExitLeftOpen;
-    }
+    const bool stores = store.stores(result, watch.Confirmed());
     const nlohmann::ordered_json after = record();
+    // Actions left after the windows closed are for the box that asks about a conflict; without
+    // one they are bad input, and nothing is stored.
+    const bool scriptAnswers = !agent.HasFailed() && agent.StepsLeft() > 0 && stores &&
+                               store.catalogue.WouldConflict(after);
+    if (const std::optional<int> status = ScriptTrouble(agent, expectFailed, !scriptAnswers)) {
+        return *status;
+    }
     const nlohmann::ordered_json messages = MessagesJson(host);
-    const nlohmann::ordered_json shown = ShownJson();
     // The summary first: what the library did is told even when the report cannot be written.
     const nlohmann::ordered_json memoChanges =
         memo != nullptr ? memo->Changes() : nlohmann::ordered_json::array();
-    PrintSummary(result, before, after, messages, shown, memoChanges);
+    PrintSummary(result, before, after, messages, ShownJson(), memoChanges);
     std::cout << std::flush;
-    const nlohmann::ordered_json conflicts = store(result, watch.Confirmed());
+    nlohmann::ordered_json conflicts =
+        stores ? store.catalogue.Store(after, store.memoFile) : nlohmann::ordered_json::array();
+    // The person at the windows, or a script that has actions left, is asked before the run
+    // ends; a script that has ended keeps the other run's values.
+    CAgent* asked = person != nullptr ? person : scriptAnswers ? &agent : nullptr;
+    if (!conflicts.empty() && asked != nullptr) {
+        conflicts = AskAboutConflicts(conflicts, store.catalogue, asked);
+    }
     // A changed field that another run changed first stays in the record above but not in the
     // catalogue: say so where the summary said it changed.
     for (const auto& c : conflicts) {
         std::cout << "not stored " << c["field"].get<std::string>() << " = " << c["yours"].dump()
                   << " (another run changed it; kept " << c["stored"].dump() << ")\n";
     }
+    if (asked == &agent) {
+        if (const std::optional<int> status = ScriptTrouble(agent, expectFailed, true)) {
+            return *status;
+        }
+    }
     if (report.IsWanted()) {
         nlohmann::ordered_json out;
         out["result"] = result;
         out["record"] = after;
         out["messages"] = messages;
-        out["shown"] = shown;
+        out["shown"] = ShownJson();
         out["conflicts"] = conflicts;
         if (memo != nullptr) {
             out["memo"] = memoChanges;
@@ -329,12 +385,8 @@ int RunFile(const RunOptions& o) {
             return result;
         },
         [&] { return ToJson(record); },
-        [&](int result, bool) {
-            if (result != 1) {
-                return nlohmann::ordered_json::array();
-            }
-            return catalogue.Store(ToJson(record), server ? std::wstring() : MemoFileOf(drivePath));
-        },
+        RunStore{[](int result, bool) { return result == 1; }, catalogue,
+                 server ? std::wstring() : MemoFileOf(drivePath)},
         &memo);
 }
 
@@ -363,12 +415,7 @@ int RunFolder(const RunOptions& o) {
         report, agent, person, expectFailed, [&](CWnd*) { return show(&record); },
         [&] { return FolderToJson(record); },
         // The folder dialog answers 1 whatever closed it: OK is told by how its window ended.
-        [&](int, bool confirmed) {
-            if (!confirmed) {
-                return nlohmann::ordered_json::array();
-            }
-            return catalogue.Store(FolderToJson(record), std::wstring());
-        });
+        RunStore{[](int, bool confirmed) { return confirmed; }, catalogue, std::wstring()});
 }
 
 int RunExif(const std::string& folder, const std::string& path) {
