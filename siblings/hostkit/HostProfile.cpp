@@ -14,6 +14,7 @@
 #include "platform/win32/MediaDevices.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/UserLanguages.h"
 
 namespace fs = std::filesystem;
 
@@ -194,6 +195,21 @@ std::string HostProfile::LinuxPathOf(const wchar_t* section, const wchar_t* key)
     return (fs::path(m_folder) / value).lexically_normal().string();
 }
 
+std::string HostProfile::StringFile() const {
+    const std::string named = LinuxPathOf(L"Host", L"Strings");
+    std::error_code ec;
+    if (named.empty() || !fs::is_directory(named, ec)) {
+        return named;
+    }
+    for (const std::string& language : win32::UserLanguages()) {
+        const fs::path file = fs::path(named) / (language + ".ini");
+        if (fs::is_regular_file(file, ec)) {
+            return file.string();
+        }
+    }
+    return (fs::path(named) / "en.ini").string();
+}
+
 std::string HostProfile::CatalogueLocation() const {
     const std::string value = win32::Narrow(Value(L"Host", L"Catalogue"));
     if (IsCatalogueServerUri(value)) {
@@ -271,6 +287,9 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
             path = win32::DriveNamespace::Instance().Resolve(Value(k.section, k.key)).value_or("");
         }
         files.emplace_back(win32::Narrow(k.key), path);
+    }
+    if (const std::string strings = StringFile(); !strings.empty()) {
+        files.emplace_back("StringFile", strings);
     }
     files.emplace_back("Catalogue", CatalogueLocation());
     return files;
