@@ -467,7 +467,7 @@ TEST(CatalogueSession, ARecordGoneSinceLoadedTakesNothingAndSaysWhereItWent) {
         }
         CatalogueSession open(path, RecordKind::Document, false);
         open.SetLoaded(loaded);
-        row.meanwhile(*Catalogue::Open(HostProfile::Current().CatalogueFile(), CatalogueOptions{}), key);
+        row.meanwhile(*Catalogue::Open(HostProfile::Current().CatalogueLocation(), CatalogueOptions{}), key);
         const nlohmann::ordered_json conflicts = open.Store({{"strAuthor", "Bob"}}, L"");
         ASSERT_EQ(conflicts.size(), 1u);
         if (row.conflict != nullptr) {
@@ -480,7 +480,7 @@ TEST(CatalogueSession, ARecordGoneSinceLoadedTakesNothingAndSaysWhereItWent) {
         }
         const std::wstring box = ConflictBoxText(conflicts, open.DisplayPath());
         EXPECT_NE(box.find(row.box), std::wstring::npos) << win32::Narrow(box);
-        const auto after = Catalogue::Open(HostProfile::Current().CatalogueFile(), CatalogueOptions{})->Find(key);
+        const auto after = Catalogue::Open(HostProfile::Current().CatalogueLocation(), CatalogueOptions{})->Find(key);
         EXPECT_EQ(after ? after->fields.at("strAuthor").value : "", row.authorAfter);
     }
 }
