@@ -25,6 +25,7 @@
 // (valid until the next call) and no file left behind.
 #pragma once
 
+#include "qdprop/Version.h"
 #include "platform/afx/Desktop.h"
 
 class QWidget;

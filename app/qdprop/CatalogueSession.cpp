@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "Commands.h"
+#include "ToolError.h"
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/CatalogueKey.h"
 #include "siblings/hostkit/HostProfile.h"

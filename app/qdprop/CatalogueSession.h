@@ -25,7 +25,7 @@ public:
     CatalogueSession(const std::wstring& path, RecordKind kind, bool serverWithoutCopy);
     ~CatalogueSession();
 
-    // The stored fields as a record object, for ApplyJson / ApplyFolderJson.
+    // The stored fields as a record object, for ApplyJson.
     nlohmann::json StoredFields() const;
     // The record as the run loaded it (facts, then the catalogue): what its changes are judged by.
     void SetLoaded(const nlohmann::ordered_json& record) { m_loaded = record; }

@@ -12,11 +12,15 @@ namespace {
 
 constexpr const wchar_t* kWindowsSuffix = L".dll";
 
-// "Classtpl.dll" -> "libclasstpl.so"; empty for a name with a folder part.
+// "Classtpl.dll" -> "libclasstpl.so"; a Linux library's own name ("libqdview.so.0") as it is;
+// empty for a name with a folder part.
 std::string LinuxLibraryName(const std::wstring& name) {
     if (name.empty() || name.find_first_of(L"\\/:") != std::wstring::npos || name == L"." ||
         name == L"..") {
         return std::string();
+    }
+    if (name.starts_with(L"lib") && name.find(L".so") != std::wstring::npos) {
+        return win32::Narrow(name);
     }
     std::wstring base = win32::ToLowerCase(name);
     const std::wstring suffix = kWindowsSuffix;
@@ -62,8 +66,13 @@ __attribute__((noinline)) HMODULE LoadLibraryW(LPCWSTR fileName) {
     if (name.empty() || folder.empty()) {
         return nullptr;
     }
-    const std::string path = folder + name;
-    return static_cast<HMODULE>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    // A library in the system's library folder keeps its siblings in its private folder.
+    for (const std::string& path : {folder + name, folder + QDPROP_PRIVATE_FOLDER "/" + name}) {
+        if (std::filesystem::exists(path)) {
+            return static_cast<HMODULE>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+        }
+    }
+    return nullptr;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {

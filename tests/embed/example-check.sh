@@ -13,14 +13,17 @@ cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-# Only the public headers, each of which compiles on its own.
-[ -z "$(find "$prefix/include" -path '*/qdprop/*/*' -name '*.h' ! -path '*/platform/*' ! -path '*/view/*')" ] ||
-  fail "internal headers installed"
-for header in "$prefix"/include/qdprop/*.h; do
-  echo "#include <qdprop/$(basename "$header")>" |
-    c++ -std=c++20 -fsyntax-only -I"$prefix/include" -I"$prefix/include/qdprop" -x c++ - ||
+# One include root with only the public headers, each of which compiles on its own.
+root=$prefix/include/qdprop
+[ "$(ls "$prefix/include")" = qdprop ] && [ "$(ls "$root" | tr '\n' ' ')" = "platform qdprop view " ] &&
+  [ -z "$(find "$root/qdprop" -mindepth 2)" ] || fail "internal headers installed: $(find "$prefix/include")"
+for header in "$root"/qdprop/*.h "$root"/view/*.h; do
+  echo "#include <${header#"$root/"}>" | c++ -std=c++20 -fsyntax-only -I"$root" -x c++ - ||
     fail "$header does not compile on its own"
 done
+# Hosts link the libraries of the library folder; the private folder is nobody's to name.
+libdir=$prefix/$(cache CMAKE_INSTALL_LIBDIR)
+export LD_LIBRARY_PATH=$libdir
 
 # The same compiler and flags as the build (a sanitizer build's libraries want theirs).
 flags=(-DCMAKE_CXX_COMPILER="$(cache CMAKE_CXX_COMPILER)" -DCMAKE_CXX_FLAGS="$(cache CMAKE_CXX_FLAGS)"
@@ -40,11 +43,37 @@ endforeach()
 CMAKE
 cmake -S "$work/targets" -B "$work/targets/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/log" 2>&1 ||
   fail "$(cat "$work/log")"
+[ -z "$(grep -h 'add_library(' "$libdir"/cmake/QDProp/*.cmake | grep -v 'QDProp::qdprop\|QDProp::view')" ] ||
+  fail "the package has other targets: $(grep -h 'add_library(' "$libdir"/cmake/QDProp/*.cmake)"
 read -ra cxxflags <<<"$(cache CMAKE_CXX_FLAGS)"
-read -ra pc <<<"$(PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name qdprop.pc)") pkg-config --cflags --libs qdprop)"
+read -ra pc <<<"$(PKG_CONFIG_PATH=$libdir/pkgconfig pkg-config --cflags --libs qdprop)"
+grep -q rpath <<<"${pc[*]}" && fail "qdprop.pc sets a run path: ${pc[*]}"
+read -ra includes <<<"$(PKG_CONFIG_PATH=$libdir/pkgconfig pkg-config --cflags-only-I qdprop)"
+[ ${#includes[@]} -eq 1 ] && [ "$(realpath "${includes[0]#-I}")" = "$root" ] ||
+  fail "qdprop.pc: not one include root: ${includes[*]}"
 "$(cache CMAKE_CXX_COMPILER)" -std=c++20 -shared -fPIC "${cxxflags[@]}" \
   "$source/tests/embed/ExampleAgent.cpp" -o "$work/agent.so" "${pc[@]}" ||
   fail "the agent does not build with qdprop.pc"
+
+# The loaded library names the version of the headers; a host with the other string ABI is
+# refused while it compiles.
+cat >"$work/version.cpp" <<'CPP'
+#include <qdprop/QDProp.h>
+#include <cstdio>
+#include <cstring>
+int main() {
+    std::printf("%s\n", QDPropVersion());
+    return std::strcmp(QDPropVersion(), QDPROP_VERSION_STRING) == 0 ? 0 : 1;
+}
+CPP
+"$(cache CMAKE_CXX_COMPILER)" -std=c++20 "${cxxflags[@]}" "$work/version.cpp" -o "$work/version" "${pc[@]}" ||
+  fail "a host asking the version does not build"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ "$("$work/version")" = "$version" ] || fail "QDPropVersion: $("$work/version" 2>&1), not $version"
+if "$(cache CMAKE_CXX_COMPILER)" -std=c++20 -fsyntax-only -D_GLIBCXX_USE_CXX11_ABI=0 "${pc[@]}" \
+  "$work/version.cpp" >"$work/log" 2>&1 || ! grep -q "_GLIBCXX_USE_CXX11_ABI=1" "$work/log"; then
+  fail "a host built with the other string ABI is not refused: $(cat "$work/log")"
+fi
 
 cp -r "$prefix/share/qdprop/profile" "$work/profile"
 headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QDPROP_PROFILE= HOME="$work/home")
