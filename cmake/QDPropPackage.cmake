@@ -6,7 +6,8 @@ include(CMakePackageConfigHelpers)
 # The public headers are the headers at the top of qdprop/, with the platform headers they
 # include (and the agent's, for a host that operates the windows itself); nothing else.
 file(GLOB QDPROP_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/qdprop/*.h)
-install(FILES ${QDPROP_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qdprop)
+install(FILES ${QDPROP_PUBLIC_HEADERS} ${PROJECT_BINARY_DIR}/include/qdprop/Version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qdprop)
 set(QDPROP_PUBLIC_PLATFORM_HEADERS
   afx/Desktop.h afx/Keys.h afx/MessageMap.h afx/ModuleState.h afx/Object.h afx/Rect.h afx/StepAgent.h
   afx/String.h afx/WinApp.h afx/WindowModel.h afx/WindowOperator.h afx/Wnd.h

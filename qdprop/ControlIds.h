@@ -6,6 +6,8 @@
 // has them (IDOK, IDCANCEL). Plain constants, no code: include it from any thread.
 #pragma once
 
+#include "qdprop/Version.h"
+
 namespace qdprop::ids {
 
 // Dialog templates: the number after `window` in a dump.

@@ -20,6 +20,7 @@
 // Threads: the record is used only on the thread that calls ShowFileProp, during the call.
 #pragma once
 
+#include "qdprop/Version.h"
 #include "platform/afx/String.h"
 #include "platform/win32/WinTypes.h"
 

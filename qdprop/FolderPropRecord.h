@@ -14,6 +14,7 @@
 // Threads: the record is used only on the thread that calls ShowFolderProp, during the call.
 #pragma once
 
+#include "qdprop/Version.h"
 #include "platform/afx/String.h"
 
 struct FolderPropRecord {

@@ -5,6 +5,7 @@
 // nothing; the library ignores the result.
 #pragma once
 
+#include "qdprop/Version.h"
 #include "platform/win32/WinUser.h"
 
 // The user changed the document's read-only state and confirmed the sheet with OK; the file's

@@ -12,8 +12,10 @@
 // calls, never while a sheet or dialog is open.
 #pragma once
 
+#include "qdprop/Version.h"
+
 // Opens `folder` (a Linux path, absolute or against the current folder) as the profile of the
 // following calls. 1 on success. 0 when it is no profile (missing, or without host.ini), with
 // *error (when error is not null) set to a one-line reason that stays valid until the next
 // call on this thread; the profile in use before stays in use.
-extern "C" int QDPropSetProfileFolder(const char* folder, const char** error);
+extern "C" QDPROP_EXPORT int QDPropSetProfileFolder(const char* folder, const char** error);

@@ -5,10 +5,12 @@
 //   HostMessages.h    what the host's main window hears (6029, the read-only change)
 //   ControlIds.h      the ids of every window and control, as dumps show them
 //   ProfileFolder.h   where the host profile is found, and how the host names it
+//   Version.h         the version of the headers and of the loaded library
 // A host program also has an application object (CWinApp, platform/afx/WinApp.h) whose
 // m_pMainWnd is the window that hears the library's messages.
 #pragma once
 
+#include "qdprop/Version.h"
 #include "ControlIds.h"
 #include "FilePropRecord.h"
 #include "FolderPropRecord.h"

@@ -23,7 +23,8 @@
 // resource handle is the same after the call as before it.
 #pragma once
 
+#include "qdprop/Version.h"
 #include "FilePropRecord.h"
 #include "platform/afx/Wnd.h"
 
-extern "C" int ShowFileProp(CWnd* pParentWnd, FilePropRecord* pRecord, int bAllowMemoEdit);
+extern "C" QDPROP_EXPORT int ShowFileProp(CWnd* pParentWnd, FilePropRecord* pRecord, int bAllowMemoEdit);

@@ -12,6 +12,7 @@
 // framework's module state is the caller's again after the call.
 #pragma once
 
+#include "qdprop/Version.h"
 #include "FolderPropRecord.h"
 
-extern "C" int ShowFolderProp(FolderPropRecord* pFolderRecord);
+extern "C" QDPROP_EXPORT int ShowFolderProp(FolderPropRecord* pFolderRecord);

@@ -11,6 +11,7 @@
 // (valid until the next call) and no file left behind.
 #pragma once
 
+#include "qdprop/Version.h"
 #include "platform/afx/Desktop.h"
 
 extern "C" {

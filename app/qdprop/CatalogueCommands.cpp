@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CatalogueSession.h"
-#include "Commands.h"
 #include "DocumentRecord.h"
+#include "ToolError.h"
 #include "ToolProfile.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
@@ -192,22 +192,25 @@ int RunCatalogueMove(const std::string& profile, const std::string& oldPath, con
                                      newMemoFile + ": " + std::strerror(errno) + "; nothing changed");
         }
     };
+    const auto step = [&] {
+        if (hasMemo) {
+            nameMemo();
+        }
+    };
+    const auto undo = [&] {
+        if (hasMemo && linked) {
+            unlink(newMemoFile.c_str());
+        } else if (hasMemo) {
+            std::rename(newMemoFile.c_str(), oldMemoFile.c_str());
+        }
+    };
     size_t contents = 0;
     try {
-        contents = catalogue->Move(
-            record ? record->key : std::string(), newKey, kind, win32::Narrow(newMemo),
-            [&] {
-                if (hasMemo) {
-                    nameMemo();
-                }
-            },
-            [&] {
-                if (hasMemo && linked) {
-                    unlink(newMemoFile.c_str());
-                } else if (hasMemo) {
-                    std::rename(newMemoFile.c_str(), oldMemoFile.c_str());
-                }
-            });
+        if (record) {
+            contents = catalogue->Move(record->key, newKey, kind, win32::Narrow(newMemo), step, undo);
+        } else {
+            catalogue->Adopt(newKey, win32::Narrow(newMemo), step, undo);
+        }
     } catch (const CatalogueError& e) {
         throw std::runtime_error(e.what());
     }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "Commands.h"
+#include "ToolError.h"
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/CatalogueKey.h"
 #include "siblings/hostkit/HostProfile.h"
@@ -136,8 +136,7 @@ nlohmann::json CatalogueSession::StoredFields() const {
     return fields;
 }
 
-nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& record,
-                                               const std::wstring& memoFile) {
+std::vector<FieldChange> CatalogueSession::ChangesOf(const nlohmann::ordered_json& record) const {
     std::vector<FieldChange> changes;
     for (const std::string& name : m_fields) {
         if (!record.contains(name) || SameValue(name, record[name], m_loaded[name])) {
@@ -151,14 +150,13 @@ nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& rec
         }
         changes.push_back(change);
     }
-    // Only a memo that is there is named: naming the file of this run's path while the memo
-    // lives under another path's name would hide that memo from every path.
-    const std::string memo = m_kind == RecordKind::Document && MemoFileExists(memoFile)
-                                 ? win32::Narrow(memoFile)
-                                 : std::string();
-    StoreOutcome outcome;
+    return changes;
+}
+
+StoreOutcome CatalogueSession::StoreChanges(const std::vector<FieldChange>& changes,
+                                            const std::string& memo) {
     try {
-        outcome = m_catalogue->Store(m_key, m_kind, changes, memo);
+        return m_catalogue->Store(m_key, m_kind, changes, memo);
     } catch (const CatalogueError& e) {
         std::string unsaved;
         for (const FieldChange& c : changes) {
@@ -166,8 +164,12 @@ nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& rec
         }
         throw std::runtime_error(std::string(e.what()) + "; not stored:" + unsaved);
     }
+}
+
+nlohmann::ordered_json CatalogueSession::Conflicts(const StoreOutcome& outcome) {
+    m_conflicts = outcome.conflicts;
     nlohmann::ordered_json conflicts = nlohmann::ordered_json::array();
-    const std::string path = win32::Narrow(CatalogueDisplayPath(m_key));
+    const std::string path = DisplayPath();
     for (const FieldConflict& c : outcome.conflicts) {
         std::cerr << "qdprop: conflict: another run changed " << c.name << " of " << path
                   << " since this one loaded it; kept " << nlohmann::json(c.stored).dump()
@@ -177,4 +179,63 @@ nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& rec
                              {"yours", FieldValueJson(c.name, c.yours)}});
     }
     return conflicts;
+}
+
+std::string CatalogueSession::DisplayPath() const { return win32::Narrow(CatalogueDisplayPath(m_key)); }
+
+nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& record,
+                                               const std::wstring& memoFile) {
+    // Only a memo that is there is named: naming the file of this run's path while the memo
+    // lives under another path's name would hide that memo from every path.
+    const std::string memo = m_kind == RecordKind::Document && MemoFileExists(memoFile)
+                                 ? win32::Narrow(memoFile)
+                                 : std::string();
+    return Conflicts(StoreChanges(ChangesOf(record), memo));
+}
+
+bool CatalogueSession::WouldConflict(const nlohmann::ordered_json& record) const {
+    const std::vector<FieldChange> changes = ChangesOf(record);
+    if (changes.empty()) {
+        return false;
+    }
+    std::optional<CatalogueRecord> now;
+    try {
+        now = m_catalogue->Find(m_key);
+    } catch (const CatalogueError&) {
+        return false;  // the store itself will say what is wrong
+    }
+    for (const FieldChange& c : changes) {
+        std::optional<StoredField> current;
+        if (now) {
+            if (const auto it = now->fields.find(c.name); it != now->fields.end()) {
+                current = it->second;
+            }
+        }
+        if (MergeField(c.loadedRevision, current, c.value) == MergeOutcome::Conflict) {
+            return true;
+        }
+    }
+    return false;
+}
+
+nlohmann::ordered_json CatalogueSession::StoreYoursAfterAll() {
+    std::optional<CatalogueRecord> now;
+    try {
+        now = m_catalogue->Find(m_key);
+    } catch (const CatalogueError& e) {
+        throw std::runtime_error(e.what());
+    }
+    // Loaded "now": the rule then lets this run's value through unless yet another run
+    // stores in between.
+    std::vector<FieldChange> changes;
+    for (const FieldConflict& c : m_conflicts) {
+        FieldChange change{c.name, 0, c.yours};
+        if (now) {
+            if (const auto it = now->fields.find(c.name); it != now->fields.end()) {
+                change.loadedRevision = it->second.revision;
+            }
+        }
+        changes.push_back(change);
+    }
+    return Conflicts(StoreChanges(changes, std::string()));
 }

@@ -25,7 +25,7 @@ public:
     CatalogueSession(const std::wstring& path, RecordKind kind, bool serverWithoutCopy);
     ~CatalogueSession();
 
-    // The stored fields as a record object, for ApplyJson / ApplyFolderJson.
+    // The stored fields as a record object, for ApplyJson.
     nlohmann::json StoredFields() const;
     // The record as the run loaded it (facts, then the catalogue): what its changes are judged by.
     void SetLoaded(const nlohmann::ordered_json& record) { m_loaded = record; }
@@ -34,14 +34,26 @@ public:
     // conflicts as JSON ([{"field", "stored", "yours"}]), each also told on standard error.
     // Throws std::runtime_error listing the values not stored when the catalogue fails.
     nlohmann::ordered_json Store(const nlohmann::ordered_json& record, const std::wstring& memoFile);
+    // Whether Store(record) would now keep another run's value of some field; stores nothing.
+    bool WouldConflict(const nlohmann::ordered_json& record) const;
+    // Stores this run's values of the last store's conflicts over the other run's after all;
+    // the conflicts that remain (a third run changed a field again meanwhile), as Store.
+    nlohmann::ordered_json StoreYoursAfterAll();
+    // The record's path as a person reads it.
+    std::string DisplayPath() const;
 
 private:
+    std::vector<FieldChange> ChangesOf(const nlohmann::ordered_json& record) const;
+    StoreOutcome StoreChanges(const std::vector<FieldChange>& changes, const std::string& memo);
+    nlohmann::ordered_json Conflicts(const StoreOutcome& outcome);
+
     std::unique_ptr<Catalogue> m_catalogue;
     std::string m_key;
     RecordKind m_kind;
     std::vector<std::string> m_fields;
     std::optional<CatalogueRecord> m_record;
     nlohmann::ordered_json m_loaded;
+    std::vector<FieldConflict> m_conflicts;  // of the last store
 };
 
 // Opens the profile's catalogue; null when it does not exist and `create` is false. Throws

@@ -1,34 +1,15 @@
 #include "Commands.h"
 
-#include <algorithm>
-#include <clocale>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <stdexcept>
 
-#include "CatalogueSession.h"
-#include "ConfirmWatch.h"
-#include "DefaultRun.h"
 #include "DocumentRecord.h"
 #include "FolderRecord.h"
-#include "HostWindow.h"
-#include "InputFile.h"
 #include "LibraryModule.h"
 #include "MemoFiles.h"
 #include "PictureFacts.h"
-#include "RecordInput.h"
-#include "RecordJson.h"
-#include "ReportFile.h"
-#include "Script.h"
+#include "RecordRun.h"
 #include "ToolProfile.h"
-#include "ViewModule.h"
-#include "platform/afx/Desktop.h"
-#include "platform/afx/StepAgent.h"
-#include "platform/afx/WinApp.h"
-#include "platform/afx/WindowDump.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
 #include "qdprop/exif/Exif.h"
@@ -41,231 +22,6 @@
 namespace {
 
 using ShowFolderPropFn = int (*)(FolderPropRecord*);
-
-void Shoot(HWND window, const std::string& file) {
-    std::string error;
-    if (!ViewModule::Instance().Screenshot(window, file, &error)) {
-        throw OperatorError("screenshot " + file + ": " + error);
-    }
-}
-
-// The pictures a run takes: `shot` actions, and with --screenshot one at every dump, numbered
-// in order (dump-01.png, dump-02.png, ...).
-ScriptPictures MakePictures(const RunOptions& o) {
-    ScriptPictures pictures;
-    pictures.shot = Shoot;
-    if (o.screenshotDir.empty()) {
-        return pictures;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(o.screenshotDir, ec);
-    if (ec || !std::filesystem::is_directory(o.screenshotDir)) {
-        throw BadInput("cannot make the screenshot folder " + o.screenshotDir);
-    }
-    auto count = std::make_shared<int>(0);
-    pictures.dumped = [dir = o.screenshotDir, count](HWND window) {
-        char name[32];
-        std::snprintf(name, sizeof name, "dump-%02d.png", ++*count);
-        Shoot(window, (std::filesystem::path(dir) / name).string());
-    };
-    return pictures;
-}
-
-CStepAgent MakeAgent(const RunOptions& o, bool* expectFailed) {
-    CStepAgent agent;
-    if (o.gui) {
-        return agent;  // the person acts
-    }
-    const ScriptPictures pictures = MakePictures(o);
-    const auto print = [](const std::string& text) { std::cout << text << std::flush; };
-    if (!o.scriptFile.empty()) {
-        std::istringstream script(ReadInputFile(o.scriptFile, "the script"));
-        try {
-            AddScriptSteps(ParseScript(script), agent, print, expectFailed, pictures);
-        } catch (const std::invalid_argument& e) {
-            throw BadInput(e.what());
-        }
-        return agent;
-    }
-    agent.Otherwise(DefaultRunStep(print, pictures.dumped));
-    return agent;
-}
-
-// With --gui, the person on real windows; else null (the script's agent acts).
-CAgent* PersonAgent(const RunOptions& o) {
-    if (!o.gui) {
-        return nullptr;
-    }
-    if (!o.scriptFile.empty()) {
-        throw BadInput("--gui and --script: either a person or a script operates the windows");
-    }
-    std::string error;
-    CAgent* person = ViewModule::Instance().Agent(&error);
-    if (person == nullptr) {
-        throw BadInput("--gui needs a display: " + error);
-    }
-    return person;
-}
-
-nlohmann::ordered_json ShownJson() {
-    nlohmann::ordered_json shown = nlohmann::ordered_json::array();
-    for (const ShownMessage& m : CDesktop::Instance().Shown()) {
-        shown.push_back({{"text", win32::Narrow(m.text)}, {"style", m.style}});
-    }
-    return shown;
-}
-
-nlohmann::ordered_json MessagesJson(const CHostWindow& host) {
-    nlohmann::ordered_json messages = nlohmann::ordered_json::array();
-    for (const ReceivedMessage& m : host.Received()) {
-        messages.push_back({{"message", m.message}, {"wParam", m.wParam}, {"lParam", m.lParam}});
-    }
-    return messages;
-}
-
-void PrintSummary(int result, const nlohmann::ordered_json& before,
-                  const nlohmann::ordered_json& after, const nlohmann::ordered_json& messages,
-                  const nlohmann::ordered_json& shown, const nlohmann::ordered_json& memo) {
-    std::cout << "result " << result << "\n";
-    for (const auto& [name, value] : after.items()) {
-        if (before[name] != value) {
-            std::cout << "changed " << name << " = " << value.dump() << "\n";
-        }
-    }
-    for (const auto& m : messages) {
-        std::cout << "message " << m["message"] << " wParam=" << m["wParam"]
-                  << " lParam=" << m["lParam"] << "\n";
-    }
-    for (const auto& s : shown) {
-        std::cout << "shown " << s["text"].dump() << " style=" << s["style"] << "\n";
-    }
-    for (const auto& m : memo) {
-        std::cout << "memo " << m["action"].get<std::string>() << " " << m["path"].dump();
-        if (m.contains("from")) {
-            std::cout << " from " << m["from"].dump();
-        }
-        std::cout << "\n";
-    }
-}
-
-// Stores what a confirmed call changed (given the library's result and whether the outermost
-// window ended with OK); the conflicts as JSON.
-using StoreFn = std::function<nlohmann::ordered_json(int result, bool confirmed)>;
-
-// Runs one call of the library with the agent; the exit status of the tool.
-// memo: what became of the document's voice memo, or null for a folder. person: the agent that
-// operates the windows instead of the script's, or null.
-int RunAndReport(const ReportFile& report, CStepAgent& agent, CAgent* person, const bool& expectFailed,
-                 const std::function<int(CWnd*)>& call, const std::function<nlohmann::ordered_json()>& record,
-                 const StoreFn& store, const MemoFiles* memo = nullptr) {
-    CHostWindow host;
-    AfxGetThread()->m_pMainWnd = &host;
-    CDesktop::Instance().Reset();
-    const nlohmann::ordered_json before = record();
-    int result = 0;
-    CConfirmWatch watch(person != nullptr ? person : &agent);
-    {
-        ScopedAgent scoped(&watch);
-        result = call(&host);
-    }
-    AfxGetThread()->m_pMainWnd = nullptr;
-    if (agent.HasFailed()) {
-        std::cerr << "qdprop: " << agent.Failure() << "\n";
-        return expectFailed ? kExitExpectFailed : kExitBadInput;
-    }
-    if (agent.StepsLeft() > 0) {
-        std::cerr << "qdprop: the windows closed with " << agent.StepsLeft()
-                  << " script action(s) left to run\n";
-        return kExitBadInput;
-    }
-    if (!CDesktop::Instance().LeftOpen().empty()) {
-        std::cerr << "qdprop: the script ended while a window was open: "
-                  << JsonQuote(CDesktop::Instance().LeftOpen().front()) << "\n";
-        return kExitLeftOpen;
-    }
-    const nlohmann::ordered_json after = record();
-    const nlohmann::ordered_json messages = MessagesJson(host);
-    const nlohmann::ordered_json shown = ShownJson();
-    // The summary first: what the library did is told even when the report cannot be written.
-    const nlohmann::ordered_json memoChanges =
-        memo != nullptr ? memo->Changes() : nlohmann::ordered_json::array();
-    PrintSummary(result, before, after, messages, shown, memoChanges);
-    std::cout << std::flush;
-    const nlohmann::ordered_json conflicts = store(result, watch.Confirmed());
-    // A changed field that another run changed first stays in the record above but not in the
-    // catalogue: say so where the summary said it changed.
-    for (const auto& c : conflicts) {
-        std::cout << "not stored " << c["field"].get<std::string>() << " = " << c["yours"].dump()
-                  << " (another run changed it; kept " << c["stored"].dump() << ")\n";
-    }
-    if (report.IsWanted()) {
-        nlohmann::ordered_json out;
-        out["result"] = result;
-        out["record"] = after;
-        out["messages"] = messages;
-        out["shown"] = shown;
-        out["conflicts"] = conflicts;
-        if (memo != nullptr) {
-            out["memo"] = memoChanges;
-        }
-        std::string error;
-        if (!report.Write(out.dump(2) + "\n", &error)) {
-            std::cerr << "qdprop: cannot write the JSON report " << report.Path() << ": " << error
-                      << "\n";
-            return kExitFailure;
-        }
-    }
-    return conflicts.empty() ? 0 : kExitConflict;
-}
-
-// The line and column, from 1, of the byte at `position` (from 1, as the JSON parser counts;
-// past the end for an early end of the text).
-std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t position) {
-    size_t line = 1;
-    size_t column = 1;
-    const size_t end = std::min(position == 0 ? 0 : position - 1, text.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return {line, column};
-}
-
-// The --record file's record (see RecordOfInput); nothing without a file. Malformed JSON is bad
-// input.
-std::optional<nlohmann::json> ReadRecordFile(const std::string& file) {
-    if (file.empty()) {
-        return std::nullopt;
-    }
-    const std::string text = ReadInputFile(file, "the record");
-    try {
-        return RecordOfInput(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::parse_error& e) {
-        const auto [line, column] = LineAndColumn(text, e.byte);
-        throw BadInput(file + ": not valid JSON at line " + std::to_string(line) + ", column " +
-                       std::to_string(column) +
-                       " (a record file is one JSON object of record fields)");
-    }
-}
-
-// Applies the --record file's record through `apply`; its failures are bad input.
-template <typename Apply>
-void ApplyRecordFile(const std::string& file, const std::optional<nlohmann::json>& object, Apply apply) {
-    if (!object) {
-        return;
-    }
-    try {
-        apply(*object);
-    } catch (const nlohmann::json::exception& e) {
-        throw BadInput(file + ": " + e.what());
-    } catch (const std::invalid_argument& e) {
-        throw BadInput(file + ": " + e.what());
-    }
-}
 
 bool HasLocalCopy(const std::wstring& serverPath) {
     wchar_t local[kQdcBufferSize] = {};
@@ -290,85 +46,57 @@ Fn EntryPoint(LibraryModule& library, const char* name) {
 }  // namespace
 
 int RunFile(const RunOptions& o) {
-    const ReportFile report(o.jsonFile);
-    OpenProfile(o.profile);
-    bool expectFailed = false;
-    CStepAgent agent = MakeAgent(o, &expectFailed);
-    CAgent* person = PersonAgent(o);
-    FilePropRecord record;
-    std::string error;
-    const std::wstring drivePath = DrivePathOf(o.path);
-    if (!FillDocumentRecord(drivePath, record, &error)) {
-        throw BadInput(NamedAsTyped(error, o.path, drivePath));
-    }
-    FillPictureFacts(drivePath, record);
     HostPictureObjects hostObjects;
-    if ((o.hostBitmap && !hostObjects.MakeBitmap(drivePath, &error)) ||
-        (o.hostImage && !hostObjects.MakeImage(drivePath, &error))) {
-        throw BadInput(NamedAsTyped(error, o.path, drivePath));
-    }
-    record.hDib = hostObjects.Bitmap();
-    record.pImage = hostObjects.Image();
-    // Every input is checked before the catalogue is opened (and made, on first use).
-    const std::optional<nlohmann::json> given = ReadRecordFile(o.recordFile);
-    FilePropRecord checked = record;
-    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyJson(j, checked); });
-    const bool server = QDC_IsFileInServer(drivePath.c_str()) != 0;
-    CatalogueSession catalogue(drivePath, RecordKind::Document, server && !HasLocalCopy(drivePath));
-    ApplyJson(catalogue.StoredFields(), record);
-    catalogue.SetLoaded(ToJson(record));
-    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyJson(j, record); });
+    std::wstring drivePath;
+    bool server = false;
+    RecordRun<FilePropRecord> run(o, [&](FilePropRecord& record) {
+        std::string error;
+        drivePath = DrivePathOf(o.path);
+        if (!FillDocumentRecord(drivePath, record, &error)) {
+            throw BadInput(NamedAsTyped(error, o.path, drivePath));
+        }
+        FillPictureFacts(drivePath, record);
+        if ((o.hostBitmap && !hostObjects.MakeBitmap(drivePath, &error)) ||
+            (o.hostImage && !hostObjects.MakeImage(drivePath, &error))) {
+            throw BadInput(NamedAsTyped(error, o.path, drivePath));
+        }
+        record.hDib = hostObjects.Bitmap();
+        record.pImage = hostObjects.Image();
+        server = QDC_IsFileInServer(drivePath.c_str()) != 0;
+        return CataloguePlace{drivePath, RecordKind::Document, server && !HasLocalCopy(drivePath)};
+    });
+    FilePropRecord& record = run.Record();
     LibraryModule library;
     const auto show = EntryPoint<ShowFilePropFn>(library, "ShowFileProp");
     const MemoFiles memo(record.strFolder.Str(), record.strName.Str());
-    return RunAndReport(
-        report, agent, person, expectFailed,
-        [&](CWnd* host) {
-            const int result = show(host, &record, o.allowMemoEdit);
-            hostObjects.Adopt(record.hDib);
-            return result;
-        },
-        [&] { return ToJson(record); },
-        [&](int result, bool) {
-            if (result != 1) {
-                return nlohmann::ordered_json::array();
-            }
-            return catalogue.Store(ToJson(record), server ? std::wstring() : MemoFileOf(drivePath));
-        },
-        &memo);
+    LibraryCall call;
+    call.show = [&](CWnd* host) {
+        const int result = show(host, &record, o.allowMemoEdit);
+        hostObjects.Adopt(record.hDib);
+        return result;
+    };
+    call.confirmed = [](int result, bool) { return result == 1; };
+    call.memoFile = server ? std::wstring() : MemoFileOf(drivePath);
+    call.memo = &memo;
+    return run.ShowAndReport(call);
 }
 
 int RunFolder(const RunOptions& o) {
-    const ReportFile report(o.jsonFile);
-    OpenProfile(o.profile);
-    bool expectFailed = false;
-    CStepAgent agent = MakeAgent(o, &expectFailed);
-    CAgent* person = PersonAgent(o);
-    FolderPropRecord record;
-    std::string error;
-    const std::wstring drivePath = DrivePathOf(o.path);
-    if (!FillFolderRecord(drivePath, record, &error)) {
-        throw BadInput(NamedAsTyped(error, o.path, drivePath));
-    }
-    const std::optional<nlohmann::json> given = ReadRecordFile(o.recordFile);
-    FolderPropRecord checked = record;
-    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyFolderJson(j, checked); });
-    CatalogueSession catalogue(record.strPath.Str(), RecordKind::Folder, false);
-    ApplyFolderJson(catalogue.StoredFields(), record);
-    catalogue.SetLoaded(FolderToJson(record));
-    ApplyRecordFile(o.recordFile, given, [&](const nlohmann::json& j) { ApplyFolderJson(j, record); });
+    RecordRun<FolderPropRecord> run(o, [&](FolderPropRecord& record) {
+        std::string error;
+        const std::wstring drivePath = DrivePathOf(o.path);
+        if (!FillFolderRecord(drivePath, record, &error)) {
+            throw BadInput(NamedAsTyped(error, o.path, drivePath));
+        }
+        return CataloguePlace{record.strPath.Str(), RecordKind::Folder, false};
+    });
     LibraryModule library;
     const auto show = EntryPoint<ShowFolderPropFn>(library, "ShowFolderProp");
-    return RunAndReport(
-        report, agent, person, expectFailed, [&](CWnd*) { return show(&record); },
-        [&] { return FolderToJson(record); },
-        // The folder dialog answers 1 whatever closed it: OK is told by how its window ended.
-        [&](int, bool confirmed) {
-            if (!confirmed) {
-                return nlohmann::ordered_json::array();
-            }
-            return catalogue.Store(FolderToJson(record), std::wstring());
-        });
+    LibraryCall call;
+    call.show = [&](CWnd*) { return show(&run.Record()); };
+    // The folder dialog answers 1 whatever closed it: OK is told by how its window ended.
+    call.confirmed = [](int, bool endedWithOk) { return endedWithOk; };
+    return run.ShowAndReport(call);
 }
 
 int RunExif(const std::string& folder, const std::string& path) {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "Commands.h"
+#include "ToolError.h"
 #include "platform/win32/RegularFile.h"
 
 namespace {

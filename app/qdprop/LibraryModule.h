@@ -7,13 +7,14 @@
 
 #include "platform/afx/Wnd.h"
 #include "qdprop/FilePropRecord.h"
+#include "qdprop/Version.h"
 
 using ShowFilePropFn = int (*)(CWnd*, FilePropRecord*, int);
 
 class LibraryModule {
 public:
     // fileName: the library's file in Folder().
-    explicit LibraryModule(std::string fileName = "libqdprop.so") : m_fileName(std::move(fileName)) {}
+    explicit LibraryModule(std::string fileName = QDPROP_LIBRARY_FILE) : m_fileName(std::move(fileName)) {}
     ~LibraryModule();
     LibraryModule(const LibraryModule&) = delete;
     LibraryModule& operator=(const LibraryModule&) = delete;

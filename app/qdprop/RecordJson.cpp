@@ -1,6 +1,8 @@
 #include "RecordJson.h"
 
+#include <limits>
 #include <stdexcept>
+#include <string>
 #include <variant>
 
 #include "platform/win32/DriveNamespace.h"
@@ -8,48 +10,62 @@
 
 namespace {
 
-using StringField = CString FilePropRecord::*;
-using IntField = int32_t FilePropRecord::*;
-using UintField = uint32_t FilePropRecord::*;
-using Member = std::variant<StringField, IntField, UintField>;
-
+template <typename Record>
 struct Field {
+    using Text = CString Record::*;
+    using Signed = int32_t Record::*;
+    using Unsigned = uint32_t Record::*;
     const char* name;
-    Member member;
+    std::variant<Text, Signed, Unsigned> member;
 };
 
-// In the record's order; the two handles are reported but not set from JSON.
-const Field kFields[] = {
-    {"nKind", &FilePropRecord::nKind},
-    {"strName", &FilePropRecord::strName},
-    {"strFolder", &FilePropRecord::strFolder},
-    {"strAuthor", &FilePropRecord::strAuthor},
-    {"strKeywords", &FilePropRecord::strKeywords},
-    {"strMemo", &FilePropRecord::strMemo},
-    {"strYear", &FilePropRecord::strYear},
-    {"strMonth", &FilePropRecord::strMonth},
-    {"strDay", &FilePropRecord::strDay},
-    {"strImageType", &FilePropRecord::strImageType},
-    {"nXPelsPerMeter", &FilePropRecord::nXPelsPerMeter},
-    {"nYPelsPerMeter", &FilePropRecord::nYPelsPerMeter},
-    {"nWidth", &FilePropRecord::nWidth},
-    {"nHeight", &FilePropRecord::nHeight},
-    {"dwPictureWidth", &FilePropRecord::dwPictureWidth},
-    {"dwPictureHeight", &FilePropRecord::dwPictureHeight},
-    {"strCategoryType", &FilePropRecord::strCategoryType},
-    {"strModYear", &FilePropRecord::strModYear},
-    {"strModMonth", &FilePropRecord::strModMonth},
-    {"strModDay", &FilePropRecord::strModDay},
+// A record's fields in its order, and what messages call the record.
+template <typename Record, size_t N>
+struct FieldTable {
+    const char* noun;
+    Field<Record> fields[N];
 };
 
-const Field* FindField(const std::string& name) {
-    for (const Field& f : kFields) {
-        if (name == f.name) {
-            return &f;
-        }
-    }
-    return nullptr;
-}
+// The two handles are reported but not set from JSON, so they are no rows here.
+constexpr FieldTable<FilePropRecord, 20> kDocumentFields = {
+    "record",
+    {
+        {"nKind", &FilePropRecord::nKind},
+        {"strName", &FilePropRecord::strName},
+        {"strFolder", &FilePropRecord::strFolder},
+        {"strAuthor", &FilePropRecord::strAuthor},
+        {"strKeywords", &FilePropRecord::strKeywords},
+        {"strMemo", &FilePropRecord::strMemo},
+        {"strYear", &FilePropRecord::strYear},
+        {"strMonth", &FilePropRecord::strMonth},
+        {"strDay", &FilePropRecord::strDay},
+        {"strImageType", &FilePropRecord::strImageType},
+        {"nXPelsPerMeter", &FilePropRecord::nXPelsPerMeter},
+        {"nYPelsPerMeter", &FilePropRecord::nYPelsPerMeter},
+        {"nWidth", &FilePropRecord::nWidth},
+        {"nHeight", &FilePropRecord::nHeight},
+        {"dwPictureWidth", &FilePropRecord::dwPictureWidth},
+        {"dwPictureHeight", &FilePropRecord::dwPictureHeight},
+        {"strCategoryType", &FilePropRecord::strCategoryType},
+        {"strModYear", &FilePropRecord::strModYear},
+        {"strModMonth", &FilePropRecord::strModMonth},
+        {"strModDay", &FilePropRecord::strModDay},
+    },
+};
+
+constexpr FieldTable<FolderPropRecord, 8> kFolderFields = {
+    "folder record",
+    {
+        {"strPath", &FolderPropRecord::strPath},
+        {"strTitle", &FolderPropRecord::strTitle},
+        {"strAuthor", &FolderPropRecord::strAuthor},
+        {"strKeywords", &FolderPropRecord::strKeywords},
+        {"strMemo", &FolderPropRecord::strMemo},
+        {"strYear", &FolderPropRecord::strYear},
+        {"strMonth", &FolderPropRecord::strMonth},
+        {"strDay", &FolderPropRecord::strDay},
+    },
+};
 
 template <typename T>
 T Number(const nlohmann::json& value, const std::string& name) {
@@ -78,43 +94,63 @@ T Number(const nlohmann::json& value, const std::string& name) {
     return static_cast<T>(n);
 }
 
-}  // namespace
-
-void ApplyJson(const nlohmann::json& object, FilePropRecord& record) {
+template <typename Record, size_t N>
+void Apply(const FieldTable<Record, N>& table, const nlohmann::json& object, Record& record) {
     if (!object.is_object()) {
         throw std::invalid_argument("the record must be a JSON object");
     }
-    FilePropRecord result = record;
+    Record result = record;
     for (const auto& [name, value] : object.items()) {
-        const Field* field = FindField(name);
-        if (field == nullptr) {
-            throw std::invalid_argument("the record has no field " + name);
+        const Field<Record>* field = nullptr;
+        for (const Field<Record>& f : table.fields) {
+            if (name == f.name) {
+                field = &f;
+            }
         }
-        if (const auto* s = std::get_if<StringField>(&field->member)) {
+        if (field == nullptr) {
+            throw std::invalid_argument(std::string("the ") + table.noun + " has no field " + name);
+        }
+        if (const auto* s = std::get_if<typename Field<Record>::Text>(&field->member)) {
             if (!value.is_string()) {
                 throw std::invalid_argument("record member " + name + " must be a string");
             }
-            result.*(*s) = CString(win32::Widen(value.get<std::string>()));
-        } else if (const auto* i = std::get_if<IntField>(&field->member)) {
+            result.*(*s) = CString(win32::Widen(value.template get<std::string>()));
+        } else if (const auto* i = std::get_if<typename Field<Record>::Signed>(&field->member)) {
             result.*(*i) = Number<int32_t>(value, name);
-        } else if (const auto* u = std::get_if<UintField>(&field->member)) {
+        } else if (const auto* u = std::get_if<typename Field<Record>::Unsigned>(&field->member)) {
             result.*(*u) = Number<uint32_t>(value, name);
         }
     }
     record = result;
 }
 
-nlohmann::ordered_json ToJson(const FilePropRecord& record) {
+template <typename Record, size_t N>
+nlohmann::ordered_json Encode(const FieldTable<Record, N>& table, const Record& record) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const Field& f : kFields) {
-        if (const auto* s = std::get_if<StringField>(&f.member)) {
+    for (const Field<Record>& f : table.fields) {
+        if (const auto* s = std::get_if<typename Field<Record>::Text>(&f.member)) {
             out[f.name] = win32::Narrow((record.*(*s)).Str());
-        } else if (const auto* i = std::get_if<IntField>(&f.member)) {
+        } else if (const auto* i = std::get_if<typename Field<Record>::Signed>(&f.member)) {
             out[f.name] = record.*(*i);
-        } else if (const auto* u = std::get_if<UintField>(&f.member)) {
+        } else if (const auto* u = std::get_if<typename Field<Record>::Unsigned>(&f.member)) {
             out[f.name] = record.*(*u);
         }
     }
+    return out;
+}
+
+}  // namespace
+
+void ApplyJson(const nlohmann::json& object, FilePropRecord& record) {
+    Apply(kDocumentFields, object, record);
+}
+
+void ApplyJson(const nlohmann::json& object, FolderPropRecord& record) {
+    Apply(kFolderFields, object, record);
+}
+
+nlohmann::ordered_json ToJson(const FilePropRecord& record) {
+    nlohmann::ordered_json out = Encode(kDocumentFields, record);
     if (record.hDib != nullptr) {
         out["hDib"] = {{"width", record.hDib->width}, {"height", record.hDib->height}};
     } else {
@@ -122,4 +158,8 @@ nlohmann::ordered_json ToJson(const FilePropRecord& record) {
     }
     out["pImage"] = nullptr;
     return out;
+}
+
+nlohmann::ordered_json ToJson(const FolderPropRecord& record) {
+    return Encode(kFolderFields, record);
 }

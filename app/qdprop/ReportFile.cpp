@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Commands.h"
 #include "InputFile.h"
+#include "ToolError.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "Commands.h"
 #include "InputFile.h"
+#include "ToolError.h"
 #include "siblings/hostkit/HostProfile.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "LibraryModule.h"
+#include "qdprop/Version.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void* ViewModule::Symbol(const char* name, std::string* error) {
             *error = "cannot load libqdview.so: the tool's own folder is unknown";
             return nullptr;
         }
-        m_handle = dlopen((folder + "/libqdview.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        m_handle = dlopen((folder + "/" QDPROP_VIEW_LIBRARY_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
         if (m_handle == nullptr) {
             *error = "cannot load libqdview.so: " + std::string(dlerror());
             return nullptr;

@@ -12,11 +12,15 @@ namespace {
 
 constexpr const wchar_t* kWindowsSuffix = L".dll";
 
-// "Classtpl.dll" -> "libclasstpl.so"; empty for a name with a folder part.
+// "Classtpl.dll" -> "libclasstpl.so"; a Linux library's own name ("libqdview.so.0") as it is;
+// empty for a name with a folder part.
 std::string LinuxLibraryName(const std::wstring& name) {
     if (name.empty() || name.find_first_of(L"\\/:") != std::wstring::npos || name == L"." ||
         name == L"..") {
         return std::string();
+    }
+    if (name.starts_with(L"lib") && name.find(L".so") != std::wstring::npos) {
+        return win32::Narrow(name);
     }
     std::wstring base = win32::ToLowerCase(name);
     const std::wstring suffix = kWindowsSuffix;

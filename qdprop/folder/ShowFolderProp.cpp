@@ -4,8 +4,7 @@
 #include "platform/afx/ModuleState.h"
 #include "qdprop/host/ReadyToShow.h"
 
-extern "C" __attribute__((visibility("default"))) int ShowFolderProp(
-    FolderPropRecord* pFolderRecord) {
+extern "C" int ShowFolderProp(FolderPropRecord* pFolderRecord) {
     // Nothing shown is the one case a host must tell from a dialog that was closed.
     if (!ReadyToShow("ShowFolderProp")) {
         return 0;

@@ -2,6 +2,7 @@
 
 #include "platform/afx/Desktop.h"
 #include "platform/win32/ModuleLoader.h"
+#include "qdprop/Version.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ namespace {
 // owned by the view; null with a one-line reason when there is no display.
 using ViewAgentFn = CAgent* (*)(const char** whyNot);
 
-constexpr const wchar_t* kViewLibrary = L"QDView.dll";  // libqdview.so
+constexpr const wchar_t* kViewLibrary = L"" QDPROP_VIEW_LIBRARY_FILE;
 constexpr const char* kViewAgentEntry = "QDViewAgent";
 
 }  // namespace

@@ -4,8 +4,7 @@
 
 #include "siblings/hostkit/HostProfile.h"
 
-extern "C" __attribute__((visibility("default"))) int QDPropSetProfileFolder(const char* folder,
-                                                                             const char** error) {
+extern "C" int QDPropSetProfileFolder(const char* folder, const char** error) {
     thread_local std::string reason;
     reason.clear();
     const bool opened = folder != nullptr && *folder != 0

@@ -4,9 +4,7 @@
 #include "ReadyToShow.h"
 #include "qdprop/sheet/FilePropSheet.h"
 
-extern "C" __attribute__((visibility("default"))) int ShowFileProp(CWnd* pParentWnd,
-                                                                   FilePropRecord* pRecord,
-                                                                   int bAllowMemoEdit) {
+extern "C" int ShowFileProp(CWnd* pParentWnd, FilePropRecord* pRecord, int bAllowMemoEdit) {
     if (!ReadyToShow("ShowFileProp")) {
         return 0;
     }

@@ -36,10 +36,17 @@ std::string FolderOf(const std::string& file) {
     return folder.empty() ? "." : folder;
 }
 
+// The way out of a catalogue file that cannot be used; OrAnotherFile after a remedy that
+// keeps the file.
+constexpr const char* kAnotherFile = "name another file with [Host] Catalogue in host.ini";
+
+std::string OrAnotherFile(const std::string& remedy) {
+    return remedy + ", or " + kAnotherFile;
+}
+
 std::string ReadOnlyMessage(const std::string& file) {
-    return "the catalogue " + file +
-           " is read-only: give it and its folder write permission, or name another file with "
-           "[Host] Catalogue in host.ini";
+    return "the catalogue " + file + " is read-only: " +
+           OrAnotherFile("give it and its folder write permission");
 }
 
 std::string Describe(const std::string& file, const std::exception& e, int busyTimeoutMs) {
@@ -93,6 +100,20 @@ void Migrate(SQLite::Database& db) {
     // A pragma takes no bound parameter; the number is this program's own.
     db.exec("PRAGMA user_version = " + std::to_string(steps.size()));
     transaction.commit();
+}
+
+// Binds the first four parameters of a record's move or adoption: its new key (as written and
+// without regard to case), its memo file (NULL while none is named) and the time.
+void BindNewPlace(SQLite::Statement& statement, const std::string& key, const std::string& memoFile,
+                  int64_t now) {
+    statement.bind(1, key);
+    statement.bind(2, CatalogueKeyNoCase(key));
+    if (memoFile.empty()) {
+        statement.bind(3);
+    } else {
+        statement.bind(3, memoFile);
+    }
+    statement.bind(4, now);
 }
 
 // Gives the records of what lies in a moved folder (their keys start with the folder's and a
@@ -164,16 +185,14 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
         }
         struct stat folder {};
         if (stat(FolderOf(file).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-            throw CatalogueError("the folder of the catalogue " + file +
-                                 " does not exist: make it, or name another file with [Host] "
-                                 "Catalogue in host.ini");
+            throw CatalogueError("the folder of the catalogue " + file + " does not exist: " +
+                                 OrAnotherFile("make it"));
         }
         if (!IsWritable(FolderOf(file))) {
             throw CatalogueError(ReadOnlyMessage(file));
         }
     } else if (!S_ISREG(st.st_mode)) {
-        throw CatalogueError("the catalogue " + file +
-                             " is not a regular file: name a file with [Host] Catalogue in host.ini");
+        throw CatalogueError("the catalogue " + file + " is not a regular file: " + kAnotherFile);
     } else if (options.write && (!IsWritable(file) || !IsWritable(FolderOf(file)))) {
         throw CatalogueError(ReadOnlyMessage(file));
     }
@@ -198,14 +217,12 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& file, const Catalo
         if (version > CatalogueSchemaVersion()) {
             throw CatalogueError("the catalogue " + file + " has schema version " +
                                  std::to_string(version) + ", newer than this program's " +
-                                 std::to_string(CatalogueSchemaVersion()) +
-                                 ": use a newer qdprop, or name another file with [Host] "
-                                 "Catalogue in host.ini");
+                                 std::to_string(CatalogueSchemaVersion()) + ": " +
+                                 OrAnotherFile("use a newer qdprop"));
         }
         if (version == 0 && db.execAndGet("SELECT count(*) FROM sqlite_schema").getInt() != 0) {
             throw CatalogueError("the catalogue " + file +
-                                 " is a database of some other program: name another file with "
-                                 "[Host] Catalogue in host.ini");
+                                 " is a database of some other program: " + kAnotherFile);
         }
         if (options.verify && !stamped) {
             const std::string check = db.execAndGet("PRAGMA integrity_check").getString();
@@ -394,10 +411,10 @@ bool Catalogue::Forget(const std::string& key) {
     }
 }
 
-size_t Catalogue::Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
-                       const std::string& memoFile, const std::function<void()>& step,
-                       const std::function<void()>& undo) {
-    size_t contents = 0;
+void Catalogue::WriteUnderNewKey(const std::string& newKey,
+                                 const std::function<void(int64_t now)>& write,
+                                 const std::function<void()>& step,
+                                 const std::function<void()>& undo) {
     try {
         SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
         SQLite::Statement taken(*m_db, "SELECT 1 FROM records WHERE path = ?");
@@ -407,38 +424,7 @@ size_t Catalogue::Move(const std::string& oldKey, const std::string& newKey, Rec
                                  win32::Narrow(CatalogueDisplayPath(newKey)) +
                                  ": forget it first");
         }
-        const int64_t now = NowMs();
-        if (kind == RecordKind::Folder && !oldKey.empty()) {
-            if (newKey.rfind(oldKey + "/", 0) == 0) {
-                throw CatalogueError("a folder cannot move into itself: " +
-                                     win32::Narrow(CatalogueDisplayPath(newKey)) + " lies in " +
-                                     win32::Narrow(CatalogueDisplayPath(oldKey)));
-            }
-            contents = MoveContents(*m_db, m_file, oldKey, newKey, now);
-        }
-        SQLite::Statement move(*m_db,
-                               oldKey.empty()
-                                   ? "INSERT INTO records(path, path_nocase, memo_file, changed_at, "
-                                     "kind) VALUES (?, ?, ?, ?, ?)"
-                                   : "UPDATE records SET path = ?, path_nocase = ?, memo_file = ?, "
-                                     "changed_at = ? WHERE path = ?");
-        move.bind(1, newKey);
-        move.bind(2, CatalogueKeyNoCase(newKey));
-        if (memoFile.empty()) {
-            move.bind(3);
-        } else {
-            move.bind(3, memoFile);
-        }
-        move.bind(4, now);
-        if (oldKey.empty()) {
-            move.bind(5, RecordKindName(kind));
-        } else {
-            move.bind(5, oldKey);
-        }
-        if (move.exec() == 0) {
-            throw CatalogueError("the catalogue " + m_file + " has no record of " +
-                                 win32::Narrow(CatalogueDisplayPath(oldKey)) + " any more");
-        }
+        write(NowMs());
         step();
         try {
             transaction.commit();
@@ -451,5 +437,48 @@ size_t Catalogue::Move(const std::string& oldKey, const std::string& newKey, Rec
     } catch (const SQLite::Exception& e) {
         Fail(e);
     }
+}
+
+size_t Catalogue::Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
+                       const std::string& memoFile, const std::function<void()>& step,
+                       const std::function<void()>& undo) {
+    size_t contents = 0;
+    WriteUnderNewKey(
+        newKey,
+        [&](int64_t now) {
+            if (kind == RecordKind::Folder) {
+                if (newKey.rfind(oldKey + "/", 0) == 0) {
+                    throw CatalogueError("a folder cannot move into itself: " +
+                                         win32::Narrow(CatalogueDisplayPath(newKey)) + " lies in " +
+                                         win32::Narrow(CatalogueDisplayPath(oldKey)));
+                }
+                contents = MoveContents(*m_db, m_file, oldKey, newKey, now);
+            }
+            SQLite::Statement move(*m_db,
+                                   "UPDATE records SET path = ?, path_nocase = ?, memo_file = ?, "
+                                   "changed_at = ? WHERE path = ?");
+            BindNewPlace(move, newKey, memoFile, now);
+            move.bind(5, oldKey);
+            if (move.exec() == 0) {
+                throw CatalogueError("the catalogue " + m_file + " has no record of " +
+                                     win32::Narrow(CatalogueDisplayPath(oldKey)) + " any more");
+            }
+        },
+        step, undo);
     return contents;
+}
+
+void Catalogue::Adopt(const std::string& key, const std::string& memoFile,
+                      const std::function<void()>& step, const std::function<void()>& undo) {
+    WriteUnderNewKey(
+        key,
+        [&](int64_t now) {
+            SQLite::Statement adopt(*m_db,
+                                    "INSERT INTO records(path, path_nocase, memo_file, changed_at, "
+                                    "kind) VALUES (?, ?, ?, ?, ?)");
+            BindNewPlace(adopt, key, memoFile, now);
+            adopt.bind(5, RecordKindName(RecordKind::Document));
+            adopt.exec();
+        },
+        step, undo);
 }

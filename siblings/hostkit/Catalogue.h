@@ -89,20 +89,29 @@ public:
     // Removes the record; false when there is none.
     bool Forget(const std::string& key);
 
-    // Gives the record of `oldKey` (a new one when empty) the key `newKey` and the memo file
-    // `memoFile`, running `step` inside the transaction: when `step` throws, nothing changes;
-    // when the commit fails after it, `undo` runs before the error is thrown. A record of
-    // `oldKey` that is gone by now (forgotten by another run) is an error, before `step` runs.
-    // A folder takes the records of what lies in it along (their memo files stay named as they
-    // are); returns how many.
+    // Gives the record of `oldKey` the key `newKey` and the memo file `memoFile` (empty: none),
+    // running `step` inside the transaction: when `step` throws, nothing changes; when the
+    // commit fails after it, `undo` runs before the error is thrown. A record of `oldKey` that
+    // is gone by now (forgotten by another run) is an error, before `step` runs. A folder takes
+    // the records of what lies in it along (their memo files stay named as they are); returns
+    // how many.
     size_t Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
                 const std::string& memoFile, const std::function<void()>& step,
                 const std::function<void()>& undo);
+
+    // Makes a new document record of `key` that names `memoFile`: a document moved outside the
+    // host that had a voice memo but no record. `step` and `undo` as for Move.
+    void Adopt(const std::string& key, const std::string& memoFile,
+               const std::function<void()>& step, const std::function<void()>& undo);
 
 private:
     Catalogue(std::string file, std::unique_ptr<SQLite::Database> db, int busyTimeoutMs);
     [[noreturn]] void Fail(const std::exception& e) const;
     std::optional<CatalogueRecord> Load(const std::string& sql, const std::string& key) const;
+    // The transaction of Move and Adopt: refuses a `newKey` that has a record, runs `write`,
+    // then `step`, then commits (`undo` when the commit fails).
+    void WriteUnderNewKey(const std::string& newKey, const std::function<void(int64_t now)>& write,
+                          const std::function<void()>& step, const std::function<void()>& undo);
 
     std::string m_file;
     std::unique_ptr<SQLite::Database> m_db;

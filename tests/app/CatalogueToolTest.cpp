@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/qdprop/CatalogueSession.h"
+#include "app/qdprop/ConflictBox.h"
+#include "platform/afx/StepAgent.h"
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/HostProfile.h"
 #include "siblings/hostkit/MemoFile.h"
@@ -312,6 +314,53 @@ TEST(CatalogueSession, ReportsTheFieldsAnotherRunChangedSinceAndStoresTheRest) {
     const nlohmann::json stored =
         CatalogueSession(L"C:\\Docs\\a.pdf", RecordKind::Document, false).StoredFields();
     EXPECT_EQ(stored, nlohmann::json({{"strAuthor", "Ann"}, {"strKeywords", "red"}, {"strMonth", "5"}}));
+}
+
+// The person is asked about what another run changed first: Yes stores the person's values
+// after all, No keeps the other run's; the box names each field, the value kept and theirs.
+TEST(CatalogueSession, TheConflictBoxStoresThePersonsValuesOrKeepsTheOtherRuns) {
+    struct Row {
+        const char* answer;
+        const char* stored;
+        size_t conflictsLeft;
+    } rows[] = {{"yes", "Bob", 0}, {"no", "Ann", 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.answer);
+        TestProfile profile;
+        profile.WriteFile("Docs/a.pdf", "x");
+        const nlohmann::ordered_json loaded = {{"strAuthor", ""}, {"strMemo", ""}};
+        CatalogueSession first(L"C:\\Docs\\a.pdf", RecordKind::Document, false);
+        CatalogueSession second(L"C:\\Docs\\a.pdf", RecordKind::Document, false);
+        first.SetLoaded(loaded);
+        second.SetLoaded(loaded);
+        EXPECT_EQ(first.Store({{"strAuthor", "Ann"}, {"strMemo", ""}}, L""),
+                  nlohmann::ordered_json::array());
+        const nlohmann::ordered_json mine = {{"strAuthor", "Bob"}, {"strMemo", "red"}};
+        EXPECT_TRUE(second.WouldConflict(mine));
+        const nlohmann::ordered_json conflicts = second.Store(mine, L"");
+        ASSERT_EQ(conflicts.size(), 1u);
+
+        std::wstring text;
+        CStepAgent agent;
+        agent.Then([&](WindowOperator& op) {
+            text = op.Text(0xFFFF);
+            op.Answer(row.answer);
+        });
+        ScopedAgent scoped(&agent);
+        nlohmann::ordered_json left = conflicts;
+        if (AskToStoreYours(conflicts, second.DisplayPath())) {
+            left = second.StoreYoursAfterAll();
+        }
+        ASSERT_FALSE(agent.HasFailed()) << agent.Failure();
+        EXPECT_NE(text.find(L"C:\\Docs\\a.pdf"), std::wstring::npos);
+        EXPECT_NE(text.find(L"Authors: kept \u201CAnn\u201D, yours \u201CBob\u201D"), std::wstring::npos)
+            << win32::Narrow(text);
+        EXPECT_EQ(left.size(), row.conflictsLeft);
+        const nlohmann::json stored =
+            CatalogueSession(L"C:\\Docs\\a.pdf", RecordKind::Document, false).StoredFields();
+        EXPECT_EQ(stored["strAuthor"], row.stored);
+        EXPECT_EQ(stored["strMemo"], "red") << "the field without a conflict is stored either way";
+    }
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(FolderToolTest, ClassificationLibraryOnlyFromTheLibrarysOwnFolder) {
     fs::copy_file(BinaryDir() + "/app/qdprop/installed/qdprop", install / "bin/qdprop");
     for (const auto& entry : fs::directory_iterator(BinaryDir() + "/lib")) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".so" && name != "libclasstpl.so") {
+        if (name.find(".so") != std::string::npos && name != "libclasstpl.so") {
             fs::copy_file(entry.path(), install / "lib/qdprop" / name);
         }
     }

@@ -32,7 +32,7 @@ protected:
 TEST_F(HostToolTest, ExportsOnlyTheEntryPoints) {
     const ToolRun run = Shell("nm -D --defined-only '" + BinaryDir() + "/lib/libqdprop.so' | awk '{print $3}' | sort");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out, "QDPropSetProfileFolder\nShowFileProp\nShowFolderProp\n");
+    EXPECT_EQ(run.out, "QDPropSetProfileFolder\nQDPropVersion\nShowFileProp\nShowFolderProp\n");
 }
 
 TEST_F(HostToolTest, DumpsEveryPageAndCancelsWithoutAScript) {

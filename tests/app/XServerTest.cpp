@@ -359,4 +359,35 @@ TEST_F(XServerTest, APersonTypesTheFoldersMemoAndAnswersAMessageBox) {
               m_dir.Read("scripted/drive_c/QDProp/Inbox.ini"));
 }
 
+// Another run stores the folder's memo while the person's dialog is open: the person's OK is
+// told so in a box before the run ends, and Enter (Yes) stores the person's memo after all.
+TEST_F(XServerTest, APersonIsAskedAboutAnotherRunsChangeAndKeepsTheirOwn) {
+    std::map<int, Point> onDialog;
+    ReadFolderPoints(&onDialog);
+    ASSERT_FALSE(HasFailure());
+    StartPerson({"folder", kFolder});
+    ASSERT_FALSE(HasFailure());
+    const Point dialog = WindowAt("Folder Property");
+
+    m_dir.Write("theirs.txt", "type " + std::to_string(folder::IDC_MEMO) + " theirs\nclick 1\n");
+    const ToolRun theirs = Shell(Qdprop("person") + "folder '" + kFolder + "' --script '" +
+                                 m_dir.Path("theirs.txt") + "'");
+    ASSERT_EQ(theirs.status, 0) << theirs.out;
+    Click(dialog, onDialog[folder::IDC_MEMO]);
+    Type("mine");
+    Click(dialog, onDialog[IDOK]);
+    PointAt(WindowAt("QDProp"));
+    PressKey("Return");
+
+    EXPECT_EQ(m_tool->Wait(30s), 0) << m_dir.Read("person.out").value_or("");
+    const nlohmann::json person = Report("person.json");
+    EXPECT_EQ(person["conflicts"], nlohmann::json::array()) << person.dump(2);
+    ASSERT_EQ(person["shown"].size(), 1u) << person.dump(2);
+    EXPECT_NE(person["shown"][0]["text"].get<std::string>().find("kept \u201Ctheirs\u201D, yours \u201Cmine\u201D"),
+              std::string::npos)
+        << person.dump(2);
+    const ToolRun stored = Shell(Qdprop("person") + "catalogue show '" + kFolder + "'");
+    EXPECT_EQ(nlohmann::json::parse(stored.out, nullptr, false)["strMemo"], "mine") << stored.out;
+}
+
 }  // namespace

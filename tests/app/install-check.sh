@@ -42,6 +42,6 @@ SCRIPT
 )
 grep -q '^result 1$' <<<"$out" || fail "installed tool did not run: $out"
 [ -f "$prefix/home/.config/qdprop/profile/host.ini" ] || fail "no per-user profile made"
-loaded=$(cat "$prefix"/ld.* | sed -n 's/.*file=\([^ ]*libqdprop\.so\) .*/\1/p' | sort -u)
-[ "$loaded" = "$prefix/usr/$libdir/qdprop/libqdprop.so" ] || fail "libqdprop.so loaded from: $loaded"
+loaded=$(cat "$prefix"/ld.* | sed -n 's/.*file=\([^ ]*libqdprop\.so\.0\) .*/\1/p' | sort -u)
+[ "$loaded" = "$prefix/usr/$libdir/qdprop/libqdprop.so.0" ] || fail "libqdprop.so.0 loaded from: $loaded"
 echo "installed tool runs from $prefix/usr"

@@ -46,6 +46,26 @@ read -ra pc <<<"$(PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name qdprop.pc)")
   "$source/tests/embed/ExampleAgent.cpp" -o "$work/agent.so" "${pc[@]}" ||
   fail "the agent does not build with qdprop.pc"
 
+# The loaded library names the version of the headers; a host with the other string ABI is
+# refused while it compiles.
+cat >"$work/version.cpp" <<'CPP'
+#include <qdprop/QDProp.h>
+#include <cstdio>
+#include <cstring>
+int main() {
+    std::printf("%s\n", QDPropVersion());
+    return std::strcmp(QDPropVersion(), QDPROP_VERSION_STRING) == 0 ? 0 : 1;
+}
+CPP
+"$(cache CMAKE_CXX_COMPILER)" -std=c++20 "${cxxflags[@]}" "$work/version.cpp" -o "$work/version" "${pc[@]}" ||
+  fail "a host asking the version does not build"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ "$("$work/version")" = "$version" ] || fail "QDPropVersion: $("$work/version" 2>&1), not $version"
+if "$(cache CMAKE_CXX_COMPILER)" -std=c++20 -fsyntax-only -D_GLIBCXX_USE_CXX11_ABI=0 "${pc[@]}" \
+  "$work/version.cpp" >"$work/log" 2>&1 || ! grep -q "_GLIBCXX_USE_CXX11_ABI=1" "$work/log"; then
+  fail "a host built with the other string ABI is not refused: $(cat "$work/log")"
+fi
+
 cp -r "$prefix/share/qdprop/profile" "$work/profile"
 headless=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM QDPROP_PROFILE= HOME="$work/home")
 agent=(LD_PRELOAD="$work/agent.so" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")

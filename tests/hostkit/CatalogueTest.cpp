@@ -181,6 +181,26 @@ TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
     EXPECT_TRUE(catalogue->Find("/e"));
 }
 
+// A document moved outside the host with a voice memo but no record: the record is made.
+TEST(Catalogue, AdoptMakesADocumentRecordOnlyUnderAFreeKey) {
+    TempDir dir;
+    const auto catalogue = OpenCatalogue(dir.Path("catalogue.db"));
+    bool stepped = false;
+    catalogue->Adopt("/docs/b.pdf", "C:\\m.wav", [&] { stepped = true; }, [] {});
+    EXPECT_TRUE(stepped);
+    const std::optional<CatalogueRecord> record = catalogue->Find("/docs/b.pdf");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, RecordKind::Document);
+    EXPECT_EQ(record->memoFile, "C:\\m.wav");
+    EXPECT_TRUE(record->fields.empty());
+
+    stepped = false;
+    EXPECT_THROW(catalogue->Adopt("/docs/b.pdf", "C:\\n.wav", [&] { stepped = true; }, [] {}),
+                 CatalogueError);
+    EXPECT_FALSE(stepped);
+    EXPECT_EQ(catalogue->Find("/docs/b.pdf")->memoFile, "C:\\m.wav");
+}
+
 TEST(Catalogue, AFolderThatIsNotThereIsNamedAsSuch) {
     TempDir dir;
     const std::string file = dir.Path("gone/catalogue.db");

@@ -101,7 +101,7 @@ Outcome Run(bool folder, CAgent* agent) {
             FolderPropRecord record;
             FillFolderRecord(kFolder, record, &error);
             out["result"] = ShowFolderProp(&record);
-            out["record"] = FolderToJson(record);
+            out["record"] = ToJson(record);
         } else {
             FilePropRecord record;
             FillDocumentRecord(kSample, record, &error);
