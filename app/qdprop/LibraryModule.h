@@ -13,13 +13,15 @@ using ShowFilePropFn = int (*)(CWnd*, FilePropRecord*, int);
 
 class LibraryModule {
 public:
-    // fileName: the library's file in Folder().
+    // fileName: the library's file in Folder() (a private one is in its folder, e.g.
+    // "qdprop/libimgops.so").
     explicit LibraryModule(std::string fileName = QDPROP_LIBRARY_FILE) : m_fileName(std::move(fileName)) {}
     ~LibraryModule();
     LibraryModule(const LibraryModule&) = delete;
     LibraryModule& operator=(const LibraryModule&) = delete;
 
-    // The folder the tool's libraries are loaded from; empty when it cannot be told. Defined
+    // The folder of the libraries a host links, the tool's libraries below it; empty when it
+    // cannot be told. Defined
     // by each executable of the tool (LibraryFolder.cpp).
     static std::string Folder();
 

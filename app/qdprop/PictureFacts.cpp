@@ -32,7 +32,7 @@ bool Resolve(const LibraryModule& module, const char* name, Fn& fn) {
 
 // Null when the imaging library cannot be loaded; every picture then counts as unreadable.
 const ImagingCalls* Imaging() {
-    static LibraryModule module("libimgops.so");
+    static LibraryModule module(QDPROP_PRIVATE_FOLDER "/libimgops.so");
     static const ImagingCalls* calls = [] () -> const ImagingCalls* {
         static ImagingCalls c;
         std::string error;

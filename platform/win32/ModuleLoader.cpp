@@ -66,8 +66,13 @@ __attribute__((noinline)) HMODULE LoadLibraryW(LPCWSTR fileName) {
     if (name.empty() || folder.empty()) {
         return nullptr;
     }
-    const std::string path = folder + name;
-    return static_cast<HMODULE>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+    // A library in the system's library folder keeps its siblings in its private folder.
+    for (const std::string& path : {folder + name, folder + QDPROP_PRIVATE_FOLDER "/" + name}) {
+        if (std::filesystem::exists(path)) {
+            return static_cast<HMODULE>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+        }
+    }
+    return nullptr;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {

@@ -1,5 +1,6 @@
 // Run-time loading of a sibling library. A library is found only in the folder of the module
-// that asks (the library or program whose code calls LoadLibraryW), never in the current
+// that asks (the library or program whose code calls LoadLibraryW) or in its private folder
+// there (qdprop/, for a library in the system's library folder), never in the current
 // folder or on a search path, so a library planted beside a document never runs. The Windows
 // name maps to the Linux one: "Classtpl.dll" is libclasstpl.so; a Linux name (libqdview.so.0)
 // is taken as it is.

@@ -97,15 +97,10 @@ TEST_F(FolderToolTest, BadInputWritesNothing) {
 TEST_F(FolderToolTest, ClassificationLibraryOnlyFromTheLibrarysOwnFolder) {
     const fs::path install = m_dir.Path("install");
     fs::create_directories(install / "bin");
-    fs::create_directories(install / "lib/qdprop");
     fs::copy_file(BinaryDir() + "/app/qdprop/installed/qdprop", install / "bin/qdprop");
-    for (const auto& entry : fs::directory_iterator(BinaryDir() + "/lib")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".so") != std::string::npos && name != "libclasstpl.so") {
-            fs::copy_file(entry.path(), install / "lib/qdprop" / name);
-        }
-    }
-    const std::string planted = BinaryDir() + "/lib/libclasstpl.so";
+    fs::copy(BinaryDir() + "/lib", install / "lib", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const std::string planted = BinaryDir() + "/lib/qdprop/libclasstpl.so";
+    fs::remove(install / "lib/qdprop/libclasstpl.so");
     fs::copy_file(planted, m_dir.Path("libclasstpl.so"));
     fs::copy_file(planted, m_dir.Path("profile/drive_c/Docs/Inbox/libclasstpl.so"));
     m_dir.Write("profile/templates/invoices.tpl", "a template");

@@ -11,13 +11,22 @@ cmake --install "$build" --prefix "$prefix/usr" >/dev/null
 tool=$prefix/usr/bin/qdprop
 fail() { echo "$*"; exit 1; }
 
-# The run path, exactly: the tool's names the library folder, each library's its own folder.
+# The run path, exactly: the tool's names the two library folders, a public library's its
+# private folder, a private library's its own folder and the public one above it.
 runpath() { readelf -d "$1" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\1 \2/p'; }
-[ "$(runpath "$tool")" = "RUNPATH \$ORIGIN/../$libdir/qdprop" ] ||
+[ "$(runpath "$tool")" = "RUNPATH \$ORIGIN/../$libdir:\$ORIGIN/../$libdir/qdprop" ] ||
   fail "tool run path: $(runpath "$tool")"
-while IFS= read -r -d '' lib; do
-  [ "$(runpath "$lib")" = "RUNPATH \$ORIGIN" ] || fail "$lib run path: $(runpath "$lib")"
-done < <(find "$prefix/usr" -name '*.so*' -type f -print0)
+for lib in "$prefix/usr/$libdir"/*.so.*.*; do
+  [ "$(runpath "$lib")" = "RUNPATH \$ORIGIN/qdprop" ] || fail "$lib run path: $(runpath "$lib")"
+done
+for lib in "$prefix/usr/$libdir"/qdprop/*.so; do
+  [ "$(runpath "$lib")" = "RUNPATH \$ORIGIN:\$ORIGIN/.." ] || fail "$lib run path: $(runpath "$lib")"
+done
+# Public libraries are versioned and the only ones in the library folder.
+public=$(cd "$prefix/usr/$libdir" && find . -maxdepth 1 -name '*.so.*.*' | sort | tr '\n' ' ')
+v=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ "$public" = "./libqdafx.so.$v ./libqdprop.so.$v ./libqdview.so.$v ./libqdwin32.so.$v " ] ||
+  fail "public libraries: $public"
 # No installed program or library holds a path of the build or source tree (debug information
 # aside, so read a stripped copy). The compiler may store a string in 16-byte pieces, so look
 # for the paths' first 16 characters too. Names of source files are the text of diagnostics
@@ -43,5 +52,5 @@ SCRIPT
 grep -q '^result 1$' <<<"$out" || fail "installed tool did not run: $out"
 [ -f "$prefix/home/.config/qdprop/profile/host.ini" ] || fail "no per-user profile made"
 loaded=$(cat "$prefix"/ld.* | sed -n 's/.*file=\([^ ]*libqdprop\.so\.0\) .*/\1/p' | sort -u)
-[ "$loaded" = "$prefix/usr/$libdir/qdprop/libqdprop.so.0" ] || fail "libqdprop.so.0 loaded from: $loaded"
+[ "$loaded" = "$prefix/usr/$libdir/libqdprop.so.0" ] || fail "libqdprop.so.0 loaded from: $loaded"
 echo "installed tool runs from $prefix/usr"

@@ -13,14 +13,17 @@ cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 prefix=$work/usr
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-# Only the public headers, each of which compiles on its own.
-[ -z "$(find "$prefix/include" -path '*/qdprop/*/*' -name '*.h' ! -path '*/platform/*' ! -path '*/view/*')" ] ||
-  fail "internal headers installed"
-for header in "$prefix"/include/qdprop/*.h; do
-  echo "#include <qdprop/$(basename "$header")>" |
-    c++ -std=c++20 -fsyntax-only -I"$prefix/include" -I"$prefix/include/qdprop" -x c++ - ||
+# One include root with only the public headers, each of which compiles on its own.
+root=$prefix/include/qdprop
+[ "$(ls "$prefix/include")" = qdprop ] && [ "$(ls "$root" | tr '\n' ' ')" = "platform qdprop view " ] &&
+  [ -z "$(find "$root/qdprop" -mindepth 2)" ] || fail "internal headers installed: $(find "$prefix/include")"
+for header in "$root"/qdprop/*.h "$root"/view/*.h; do
+  echo "#include <${header#"$root/"}>" | c++ -std=c++20 -fsyntax-only -I"$root" -x c++ - ||
     fail "$header does not compile on its own"
 done
+# Hosts link the libraries of the library folder; the private folder is nobody's to name.
+libdir=$prefix/$(cache CMAKE_INSTALL_LIBDIR)
+export LD_LIBRARY_PATH=$libdir
 
 # The same compiler and flags as the build (a sanitizer build's libraries want theirs).
 flags=(-DCMAKE_CXX_COMPILER="$(cache CMAKE_CXX_COMPILER)" -DCMAKE_CXX_FLAGS="$(cache CMAKE_CXX_FLAGS)"
@@ -40,8 +43,14 @@ endforeach()
 CMAKE
 cmake -S "$work/targets" -B "$work/targets/build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/log" 2>&1 ||
   fail "$(cat "$work/log")"
+[ -z "$(grep -h 'add_library(' "$libdir"/cmake/QDProp/*.cmake | grep -v 'QDProp::qdprop\|QDProp::view')" ] ||
+  fail "the package has other targets: $(grep -h 'add_library(' "$libdir"/cmake/QDProp/*.cmake)"
 read -ra cxxflags <<<"$(cache CMAKE_CXX_FLAGS)"
-read -ra pc <<<"$(PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name qdprop.pc)") pkg-config --cflags --libs qdprop)"
+read -ra pc <<<"$(PKG_CONFIG_PATH=$libdir/pkgconfig pkg-config --cflags --libs qdprop)"
+grep -q rpath <<<"${pc[*]}" && fail "qdprop.pc sets a run path: ${pc[*]}"
+read -ra includes <<<"$(PKG_CONFIG_PATH=$libdir/pkgconfig pkg-config --cflags-only-I qdprop)"
+[ ${#includes[@]} -eq 1 ] && [ "$(realpath "${includes[0]#-I}")" = "$root" ] ||
+  fail "qdprop.pc: not one include root: ${includes[*]}"
 "$(cache CMAKE_CXX_COMPILER)" -std=c++20 -shared -fPIC "${cxxflags[@]}" \
   "$source/tests/embed/ExampleAgent.cpp" -o "$work/agent.so" "${pc[@]}" ||
   fail "the agent does not build with qdprop.pc"

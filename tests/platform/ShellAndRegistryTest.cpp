@@ -115,7 +115,7 @@ TEST(ModuleLoaderTest, LoadsOnlyFromTheCallersFolder) {
     const std::string binary = std::getenv("QDPROP_BINARY_DIR") != nullptr
                                    ? std::getenv("QDPROP_BINARY_DIR")
                                    : QDPROP_BINARY_DIR;
-    std::filesystem::copy_file(binary + "/lib/libclasstpl.so", dir.Path("libclasstpl.so"));
+    std::filesystem::copy_file(binary + "/lib/qdprop/libclasstpl.so", dir.Path("libclasstpl.so"));
     const std::string before = std::filesystem::current_path().string();
     ASSERT_EQ(chdir(dir.Path().c_str()), 0);
     struct Row {
