@@ -239,6 +239,10 @@ bool HostProfile::MapDrives(std::string* error) const {
         fs::create_directories(drive.root, ec);
     }
     win32::DriveNamespace::Instance().SetDrives(drives);
+    // The server's files are reached through their local copies, so a server path opens where
+    // the host keeps the file.
+    win32::DriveNamespace::Instance().SetShares(
+        {{Value(L"Server", L"Prefix"), Value(L"Server", L"LocalCopies")}});
     return true;
 }
 
