@@ -11,7 +11,7 @@ packages=(
   libvips-dev libvips-tools libturbojpeg0-dev
   exiv2 strace
   libsqlite3-dev libsqlitecpp-dev sqlite3
-  qt6-base-dev qt6-wayland fonts-dejavu-core
+  qt6-base-dev qt6-wayland fonts-dejavu-core fonts-vlgothic locales-all
   xvfb xdotool
 )
 missing=()

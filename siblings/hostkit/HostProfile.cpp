@@ -13,6 +13,7 @@
 #include "platform/win32/MediaDevices.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/UserLanguages.h"
 
 namespace fs = std::filesystem;
 
@@ -193,6 +194,21 @@ std::string HostProfile::LinuxPathOf(const wchar_t* section, const wchar_t* key)
     return (fs::path(m_folder) / value).lexically_normal().string();
 }
 
+std::string HostProfile::StringFile() const {
+    const std::string named = LinuxPathOf(L"Host", L"Strings");
+    std::error_code ec;
+    if (named.empty() || !fs::is_directory(named, ec)) {
+        return named;
+    }
+    for (const std::string& language : win32::UserLanguages()) {
+        const fs::path file = fs::path(named) / (language + ".ini");
+        if (fs::is_regular_file(file, ec)) {
+            return file.string();
+        }
+    }
+    return (fs::path(named) / "en.ini").string();
+}
+
 std::string HostProfile::CatalogueFile() const {
     const std::string file = LinuxPathOf(L"Host", L"Catalogue");
     return file.empty() ? m_folder + "/catalogue.db" : file;
@@ -266,6 +282,9 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
             path = win32::DriveNamespace::Instance().Resolve(Value(k.section, k.key)).value_or("");
         }
         files.emplace_back(win32::Narrow(k.key), path);
+    }
+    if (const std::string strings = StringFile(); !strings.empty()) {
+        files.emplace_back("StringFile", strings);
     }
     files.emplace_back("Catalogue", CatalogueFile());
     return files;

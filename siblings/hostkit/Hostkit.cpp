@@ -25,7 +25,7 @@ int QDC_LoadStringFromFile(LPWSTR buffer, LPCWSTR section, LPCWSTR key, int) {
         return 0;
     }
     const HostProfile& profile = HostProfile::Current();
-    const std::wstring file = win32::Widen(profile.LinuxPathOf(L"Host", L"Strings"));
+    const std::wstring file = win32::Widen(profile.StringFile());
     // A sentinel default tells a missing key from an empty text: a missing key leaves the
     // buffer as the caller had it.
     wchar_t value[kQdcBufferSize + 1] = {};
