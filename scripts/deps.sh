@@ -11,6 +11,7 @@ packages=(
   libvips-dev libvips-tools libturbojpeg0-dev
   exiv2 strace
   libsqlite3-dev libsqlitecpp-dev sqlite3
+  libpq-dev postgresql
   qt6-base-dev qt6-wayland libxcb1-dev fonts-dejavu-core fonts-vlgothic locales-all
   xvfb xdotool
 )

@@ -11,6 +11,7 @@
 #include "Placement.h"
 #include "ViewInput.h"
 #include "WindowMirror.h"
+#include "platform/afx/WindowClasses.h"
 
 namespace view {
 namespace {
@@ -44,7 +45,7 @@ QWidget* ViewAgent::Owner() const {
 }
 
 void ViewAgent::Operate(HWND window) {
-    if (window->templateName == L"FileDialog") {
+    if (IsKind(window, WindowKind::FileDialog)) {
         OperateFileDialog(window);
         return;
     }
