@@ -13,6 +13,7 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev sqlite3
   qt6-base-dev qt6-wayland fonts-dejavu-core
   xvfb xdotool
+  dpkg-dev fakeroot lintian desktop-file-utils man-db bash-completion zsh ccache
 )
 missing=()
 for p in "${packages[@]}"; do
