@@ -11,7 +11,8 @@ packages=(
   libvips-dev libvips-tools libturbojpeg0-dev
   exiv2 strace
   libsqlite3-dev libsqlitecpp-dev sqlite3
-  qt6-base-dev qt6-wayland fonts-dejavu-core
+  libpq-dev postgresql
+  qt6-base-dev qt6-wayland fonts-dejavu-core fonts-vlgothic locales-all
   xvfb xdotool
   dpkg-dev fakeroot lintian desktop-file-utils man-db bash-completion zsh ccache
 )

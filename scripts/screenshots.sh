@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures (docs/screenshots/) from the bundled sample with a fresh copy of
 # the bundled host profile: the sheet's three pages, the glossary dialog, the folder dialog and
-# its inbox settings. Drawn offscreen when there is no display. BUILD_DIR selects the build.
+# its inbox settings, in English; and the Information page in each translation
+# (sheet-information-de.png, ...). Drawn offscreen when there is no display. BUILD_DIR selects
+# the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -10,6 +12,9 @@ tool=$build/app/qdprop/qdprop
 profile=$(mktemp -d)
 trap 'rm -rf "$profile"' EXIT
 mkdir -p "$out"
+# The pictures speak the language asked for, not the one of who runs this.
+unset LANGUAGE LC_ALL LC_MESSAGES LC_TIME
+export LANG=C.UTF-8
 
 "$tool" --profile "$profile/p" file 'C:\Docs\sample.jpg' --script - >/dev/null <<SCRIPT
 page 0
@@ -48,4 +53,11 @@ shot $out/inbox-settings.png
 click 2
 click 2
 SCRIPT
+for locale in de_DE fr_FR ja_JP; do
+  LANG=$locale.UTF-8 "$tool" --profile "$profile/p" file 'C:\Docs\sample.jpg' --script - >/dev/null <<SCRIPT
+page 0
+shot $out/sheet-information-${locale%_*}.png
+click 2
+SCRIPT
+done
 echo "Screenshots in $out"

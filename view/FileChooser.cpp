@@ -34,7 +34,7 @@ std::string ChooseFile(HWND fileDialog, QWidget* owner) {
     const std::wstring folder = WindowText(GetDlgItem(fileDialog, IDC_FILEDIALOG_FOLDER));
     const auto linuxFolder = folder.empty() ? std::nullopt : drives.Resolve(folder);
     dialog.setDirectory(linuxFolder ? QString::fromStdString(*linuxFolder) : QDir::currentPath());
-    if (const auto* model = dynamic_cast<const CFileDialog*>(fileDialog->wnd); model != nullptr) {
+    if (const auto* model = dynamic_cast<const CFileDialog*>(CWnd::FromHandlePermanent(fileDialog)); model != nullptr) {
         const QStringList filters = NameFilters(model->Filter().Str());
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);

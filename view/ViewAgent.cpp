@@ -7,6 +7,7 @@
 #include "FileChooser.h"
 #include "ViewInput.h"
 #include "WindowMirror.h"
+#include "platform/afx/WindowClasses.h"
 
 namespace view {
 namespace {
@@ -21,7 +22,7 @@ ViewAgent& ViewAgent::Instance() {
 }
 
 void ViewAgent::Operate(HWND window) {
-    if (window->templateName == L"FileDialog") {
+    if (IsKind(window, WindowKind::FileDialog)) {
         OperateFileDialog(window);
         return;
     }

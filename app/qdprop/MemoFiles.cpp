@@ -9,9 +9,16 @@ MemoFiles::MemoFiles(const std::wstring& folder, const std::wstring& name) {
     // The path the library asks the host about: a server document's local copy.
     std::wstring localPath = folder + name;
     if (QDC_IsFileInServer(folder.c_str()) != 0) {
+        const std::wstring serverPath = folder + L"/" + name;
         wchar_t local[kQdcBufferSize] = {};
-        QDC_ServerFileNameToLocalFileName((folder + L"/" + name).c_str(), local, 0);
+        QDC_ServerFileNameToLocalFileName(serverPath.c_str(), local, 0);
         localPath = local;
+        wchar_t memoFolder[kQdcBufferSize] = {};
+        wchar_t memoName[kQdcBufferSize] = {};
+        wchar_t serverMemo[kQdcBufferSize] = {};
+        QDC_GetServerAnnoWavFilePath(serverPath.c_str(), memoFolder, memoName, serverMemo);
+        m_serverMemo = serverMemo;
+        m_serverMemoBefore = StateOf(m_serverMemo);
     }
     wchar_t buffer[kQdcBufferSize] = {};
     QDC_DBGetPropertyInfo(localPath.c_str(), kQdcPropertyVoiceMemo, buffer, kQdcBufferSize);
@@ -42,6 +49,10 @@ nlohmann::ordered_json MemoFiles::Changes() const {
     const std::string path = win32::Narrow(m_target);
     if (m_targetBefore && !target) {
         changes.push_back({{"action", "deleted"}, {"path", path}});
+    } else if (!m_targetBefore && target && m_serverMemoBefore && !StateOf(m_serverMemo)) {
+        // The server memo went where the new memo came: it was moved into place.
+        changes.push_back(
+            {{"action", "moved"}, {"path", path}, {"from", win32::Narrow(m_serverMemo)}});
     } else if (!m_targetBefore && target && !StateOf(m_workingCopy)) {
         // A new memo while the working copy went: it was moved into place (recorded or added
         // during the run, or kept from an earlier one).

@@ -1,5 +1,6 @@
-// What a run did to a document's voice memo: the memo file that the host's database names and
-// the working copy the page records and adds into, looked at before and after the call.
+// What a run did to a document's voice memo: the memo file that the host's database names, the
+// working copy the page records and adds into and a server document's server memo, looked at
+// before and after the call.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -28,4 +29,6 @@ private:
     std::wstring m_workingCopy;
     std::optional<State> m_targetBefore;
     std::optional<State> m_workingCopyBefore;
+    std::wstring m_serverMemo;  // empty for a local document
+    std::optional<State> m_serverMemoBefore;
 };

@@ -11,6 +11,12 @@ namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
+// A drive path from its root or a Linux path.
+bool IsAbsolute(std::wstring_view path) {
+    return (path.size() >= 3 && path[1] == L':' && std::iswalpha(path[0]) && IsSeparator(path[2])) ||
+           (!path.empty() && path.front() == L'/');
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -80,6 +86,53 @@ const Drive* DriveNamespace::Find(wchar_t letter) const {
     return nullptr;
 }
 
+void DriveNamespace::SetShares(const std::vector<Share>& shares) {
+    m_shares.clear();
+    for (const Share& share : shares) {
+        // A folder that is itself relative could name a share again.
+        if (!share.prefix.empty() && IsAbsolute(share.folder)) {
+            m_shares.push_back(share);
+        }
+    }
+}
+
+std::optional<std::wstring> DriveNamespace::ShareTarget(std::wstring_view path) const {
+    if (IsAbsolute(path) || (path.size() >= 2 && path[1] == L':')) {
+        return std::nullopt;
+    }
+    for (const Share& share : m_shares) {
+        if (path.size() < share.prefix.size() ||
+            !EqualsNoCase(path.substr(0, share.prefix.size()), share.prefix)) {
+            continue;
+        }
+        std::wstring target = share.folder;
+        if (!IsSeparator(target.back())) {
+            target += L'\\';
+        }
+        size_t begin = 0;
+        while (begin < path.size()) {
+            size_t end = begin;
+            while (end < path.size() && !IsSeparator(path[end])) {
+                ++end;
+            }
+            const std::wstring_view part = path.substr(begin, end - begin);
+            // A file of the other machine is named from its root down, never by climbing.
+            if (part == L"." || part == L"..") {
+                return std::nullopt;
+            }
+            if (!part.empty()) {
+                if (!IsSeparator(target.back())) {
+                    target += L'\\';
+                }
+                target += part;
+            }
+            begin = end + 1;
+        }
+        return target;
+    }
+    return std::nullopt;
+}
+
 std::optional<DriveNamespace::SplitPath> DriveNamespace::Split(std::wstring_view path) const {
     std::string base;
     std::wstring_view rest;
@@ -96,6 +149,8 @@ std::optional<DriveNamespace::SplitPath> DriveNamespace::Split(std::wstring_view
     } else if (!path.empty() && path.front() == L'/') {
         base = "/";
         rest = path;
+    } else if (const std::optional<std::wstring> target = ShareTarget(path)) {
+        return Split(*target);  // absolute: a share's folder never names a share again
     } else {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 // Windows drive paths over the Linux file system. Z: is "/"; other letters come from the drive
-// map that the host configures. A component that does not exist as written is matched without
+// map that the host configures, and shares (below) give relative paths of another machine a
+// place. A component that does not exist as written is matched without
 // regard to case, as on Windows; the rest of the path is kept as written, so a path to a file
 // that is still to be created resolves too.
 #pragma once
@@ -23,6 +24,14 @@ struct Drive {
     std::optional<uint64_t> freeCap;     // caps the free space the drive reports
 };
 
+// The files of another machine seen through a local folder: a relative path that starts with
+// `prefix` (without regard to case) stands for the same path below `folder`, a drive path or an
+// absolute Linux path: with prefix "srv/", "srv/a/b.jpg" is folder\srv\a\b.jpg.
+struct Share {
+    std::wstring prefix;
+    std::wstring folder;
+};
+
 class DriveNamespace {
 public:
     // The process-wide namespace; starts with Z: alone.
@@ -31,10 +40,16 @@ public:
     // Replaces every drive but Z:, which always stays "/".
     void SetDrives(const std::vector<Drive>& drives);
     const Drive* Find(wchar_t letter) const;
+    // Replaces every share; one with an empty prefix or a folder that is not absolute is left out.
+    void SetShares(const std::vector<Share>& shares);
 
-    // The Linux path of a drive path ("C:\Docs\a.tif", "c:/docs/a.tif") or of a path that is
-    // already a Linux path ("/tmp/a"); nullopt for a relative path, an unmapped drive or a
-    // component that climbs above the drive's root.
+    // The path below its share's folder that a path on a share stands for, with one "\" between
+    // components ("srv/a//b.jpg" is folder\srv\a\b.jpg); nullopt for a path on no share.
+    std::optional<std::wstring> ShareTarget(std::wstring_view path) const;
+
+    // The Linux path of a drive path ("C:\Docs\a.tif", "c:/docs/a.tif"), of a path on a share
+    // (its ShareTarget's) or of a path that is already a Linux path ("/tmp/a"); nullopt for
+    // another relative path, an unmapped drive or a component that climbs above the drive's root.
     std::optional<std::string> Resolve(std::wstring_view path) const;
     // The Linux path as written, with no look-up of letter case and no system call: what
     // Resolve gives for a path that exists as written. nullopt as for Resolve.
@@ -52,6 +67,7 @@ private:
 
     DriveNamespace();
     std::vector<Drive> m_drives;
+    std::vector<Share> m_shares;
 };
 
 // The case rule of names on Windows: equal when equal after lower-casing each character.

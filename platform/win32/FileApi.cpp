@@ -322,3 +322,19 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR path, ULARGE_INTEGER* freeToCaller, ULARGE_INTE
     }
     return TRUE;
 }
+
+namespace win32 {
+
+bool IsSameFile(LPCWSTR a, LPCWSTR b) {
+    if (a == nullptr || b == nullptr || *a == 0 || *b == 0) {
+        return false;
+    }
+    const auto first = Resolve(a);
+    const auto second = Resolve(b);
+    struct stat sa {};
+    struct stat sb {};
+    return first && second && stat(first->c_str(), &sa) == 0 && stat(second->c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace win32

@@ -49,3 +49,9 @@ UINT GetDriveTypeW(LPCWSTR root);
 // Free space of the file system that holds the path, capped by the drive map's cap.
 BOOL GetDiskFreeSpaceExW(LPCWSTR path, ULARGE_INTEGER* freeToCaller, ULARGE_INTEGER* total,
                          ULARGE_INTEGER* totalFree);
+
+namespace win32 {
+// Whether both paths name one existing file (one device and inode, links followed): two names
+// of a file, in any letter case or through any drive, are one file.
+bool IsSameFile(LPCWSTR a, LPCWSTR b);
+}  // namespace win32

@@ -173,9 +173,11 @@ void CPageFileInfo::SetUpEditing() {
         wchar_t name[kQdcBufferSize] = {};
         wchar_t memo[kQdcBufferSize] = {};
         QDC_GetServerAnnoWavFilePath(m_strServerPath, folder, name, memo);
-        m_strVoicePath = memo;
+        // A host that names the document as its own server memo names none.
+        const BOOL own = IsDocumentFile(memo);
+        m_strVoicePath = own ? L"" : memo;
         m_btnPlay.EnableWindow(
-            QDC_IsServerFileExistInListFile(m_strServerPath, kQdcListVoiceMemo) != 0);
+            !own && QDC_IsServerFileExistInListFile(m_strServerPath, kQdcListVoiceMemo) != 0);
         m_btnDelete.EnableWindow(FALSE);
         return;
     }
@@ -257,9 +259,10 @@ void CPageFileInfo::OnReadOnlyClicked() {
 void CPageFileInfo::OnOK() {
     if (m_pRecord != nullptr) {
         SaveInfo();
-        ApplyReadOnly();
+        // The host hears of an attribute that OK changed, not of a box that reached no file.
+        const BOOL changed = ApplyReadOnly();
         const int check = m_chkReadOnly.GetCheck();
-        if (check != m_nInitialReadOnly) {
+        if (changed && check != m_nInitialReadOnly) {
             CWinThread* thread = AfxGetThread();
             if (thread != nullptr && thread->m_pMainWnd != nullptr) {
                 thread->m_pMainWnd->SendMessage(WM_QD_READONLY_CHANGED, static_cast<WPARAM>(check),
@@ -285,32 +288,36 @@ void CPageFileInfo::SaveInfo() {
     CommitVoiceMemo();
 }
 
-void CPageFileInfo::ApplyReadOnly() {
+BOOL CPageFileInfo::ApplyReadOnly() {
     m_nReadOnlyCheck = m_chkReadOnly.GetCheck();
     CFileStatus status;
     if (!CFile::GetStatus(m_strLocalPath, status)) {
-        return;
+        return FALSE;
     }
     const bool readOnly = (status.m_attribute & FILE_ATTRIBUTE_READONLY) != 0;
     if (m_nReadOnlyCheck == BST_CHECKED) {
         if (readOnly || !m_chkReadOnly.IsWindowEnabled()) {
-            return;
+            return FALSE;
         }
-        ::SetFileAttributesW(m_strLocalPath,
-                             ::GetFileAttributesW(m_strLocalPath) | FILE_ATTRIBUTE_READONLY);
-        return;
+        return ::SetFileAttributesW(m_strLocalPath,
+                                    ::GetFileAttributesW(m_strLocalPath) | FILE_ATTRIBUTE_READONLY);
     }
     if (!readOnly) {
-        return;
+        return FALSE;
     }
-    ::SetFileAttributesW(m_strLocalPath,
-                         ::GetFileAttributesW(m_strLocalPath) & ~FILE_ATTRIBUTE_READONLY);
+    return ::SetFileAttributesW(m_strLocalPath,
+                                ::GetFileAttributesW(m_strLocalPath) & ~FILE_ATTRIBUTE_READONLY);
 }
 
 CString CPageFileInfo::MemoTarget() const {
     wchar_t buffer[kQdcBufferSize] = {};
     QDC_DBGetPropertyInfo(m_strLocalPath, kQdcPropertyVoiceMemo, buffer, kQdcBufferSize);
-    return CString(buffer);
+    // A memo place that is the document's own file is no memo: OK would delete or replace it.
+    return IsDocumentFile(buffer) ? CString() : CString(buffer);
+}
+
+BOOL CPageFileInfo::IsDocumentFile(const CString& path) const {
+    return win32::IsSameFile(path, m_strLocalPath) ? TRUE : FALSE;
 }
 
 CString CPageFileInfo::WorkingCopy() const {
@@ -337,6 +344,11 @@ void CPageFileInfo::SetUpVoiceGroup() {
             wchar_t folder[kQdcBufferSize] = {};
             QDC_GetQDFilePath(kQdcWorkFolder, folder);
             m_strTempFolder = folder;
+            // A document that is the working copy itself gets none: Add and Record would
+            // overwrite it.
+            if (IsDocumentFile(WorkingCopy())) {
+                m_strTempFolder.Empty();
+            }
             // A working copy that an earlier sheet left is another document's sound.
             if (!m_strTempFolder.IsEmpty()) {
                 ::DeleteFileW(WorkingCopy());
@@ -536,6 +548,10 @@ void CPageFileInfo::CommitVoiceMemo() {
         return;
     }
     const CString memo = MemoToCommit();
+    // The document's own file is never moved or copied as its memo.
+    if (IsDocumentFile(memo)) {
+        return;
+    }
     if (QDC_IsFileExist(target, 0) == 1) {
         if (!m_bVoiceChanged) {
             return;

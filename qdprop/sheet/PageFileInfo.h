@@ -41,13 +41,16 @@ private:
     void SetUpEditing();
     void ArrangeForCategory();
     void SaveInfo();
-    void ApplyReadOnly();
+    // TRUE when the document file's attribute was changed.
+    BOOL ApplyReadOnly();
     void SetUpVoiceGroup();
     void ShowAudioInfo();
     void CommitVoiceMemo();
     // The place the host's database names for the document's voice memo; empty for none.
     CString MemoTarget() const;
     CString WorkingCopy() const;
+    // Whether the path names the document's own file (m_strLocalPath), through any name.
+    BOOL IsDocumentFile(const CString& path) const;
     // The memo OK stores: the page's, except a working copy that this page did not make.
     CString MemoToCommit() const;
     // Tells the person that a sound file could not be copied.

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Catalogue.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/MediaDevices.h"
 #include "platform/win32/Profile.h"
 #include "platform/win32/Registry.h"
+#include "platform/win32/UserLanguages.h"
 
 namespace fs = std::filesystem;
 
@@ -193,7 +195,26 @@ std::string HostProfile::LinuxPathOf(const wchar_t* section, const wchar_t* key)
     return (fs::path(m_folder) / value).lexically_normal().string();
 }
 
-std::string HostProfile::CatalogueFile() const {
+std::string HostProfile::StringFile() const {
+    const std::string named = LinuxPathOf(L"Host", L"Strings");
+    std::error_code ec;
+    if (named.empty() || !fs::is_directory(named, ec)) {
+        return named;
+    }
+    for (const std::string& language : win32::UserLanguages()) {
+        const fs::path file = fs::path(named) / (language + ".ini");
+        if (fs::is_regular_file(file, ec)) {
+            return file.string();
+        }
+    }
+    return (fs::path(named) / "en.ini").string();
+}
+
+std::string HostProfile::CatalogueLocation() const {
+    const std::string value = win32::Narrow(Value(L"Host", L"Catalogue"));
+    if (IsCatalogueServerUri(value)) {
+        return value;
+    }
     const std::string file = LinuxPathOf(L"Host", L"Catalogue");
     return file.empty() ? m_folder + "/catalogue.db" : file;
 }
@@ -239,6 +260,10 @@ bool HostProfile::MapDrives(std::string* error) const {
         fs::create_directories(drive.root, ec);
     }
     win32::DriveNamespace::Instance().SetDrives(drives);
+    // The server's files are reached through their local copies, so a server path opens where
+    // the host keeps the file.
+    win32::DriveNamespace::Instance().SetShares(
+        {{Value(L"Server", L"Prefix"), Value(L"Server", L"LocalCopies")}});
     return true;
 }
 
@@ -263,6 +288,9 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
         }
         files.emplace_back(win32::Narrow(k.key), path);
     }
-    files.emplace_back("Catalogue", CatalogueFile());
+    if (const std::string strings = StringFile(); !strings.empty()) {
+        files.emplace_back("StringFile", strings);
+    }
+    files.emplace_back("Catalogue", CatalogueLocation());
     return files;
 }

@@ -37,8 +37,13 @@ public:
     std::wstring Value(const wchar_t* section, const wchar_t* key) const;
     // A value that names a Linux path, made absolute against the profile folder.
     std::string LinuxPathOf(const wchar_t* section, const wchar_t* key) const;
-    // The catalogue's database file: [Host] Catalogue, "catalogue.db" in the profile when unset.
-    std::string CatalogueFile() const;
+    // The string file: what [Host] Strings names when that is a file; when it is a folder, its
+    // LANG.ini for the first of the person's languages (win32::UserLanguages) that has one,
+    // else its en.ini. Empty when Strings is not set.
+    std::string StringFile() const;
+    // The catalogue: [Host] Catalogue as a PostgreSQL URI as written, else its database file
+    // ("catalogue.db" in the profile when unset).
+    std::string CatalogueLocation() const;
     // How long a run waits for another's lock on the catalogue: [Host] CatalogueBusyTimeout in
     // milliseconds, 5000 when unset.
     int CatalogueBusyTimeoutMs() const;

@@ -4,6 +4,7 @@
 
 #include "HostBuffer.h"
 #include "HostProfile.h"
+#include "ServerPaths.h"
 #include "platform/afx/Desktop.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/Profile.h"
@@ -24,7 +25,7 @@ int QDC_LoadStringFromFile(LPWSTR buffer, LPCWSTR section, LPCWSTR key, int) {
         return 0;
     }
     const HostProfile& profile = HostProfile::Current();
-    const std::wstring file = win32::Widen(profile.LinuxPathOf(L"Host", L"Strings"));
+    const std::wstring file = win32::Widen(profile.StringFile());
     // A sentinel default tells a missing key from an empty text: a missing key leaves the
     // buffer as the caller had it.
     wchar_t value[kQdcBufferSize + 1] = {};
@@ -51,16 +52,6 @@ int QDC_ServerFileNameToLocalFileName(LPCWSTR serverPath, LPWSTR buffer, int) {
     if (serverPath == nullptr || buffer == nullptr) {
         return 0;
     }
-    std::wstring local = HostProfile::Current().Value(L"Server", L"LocalCopies");
-    if (local.empty()) {
-        return 0;
-    }
-    if (local.back() != L'\\') {
-        local += L'\\';
-    }
-    for (const wchar_t* p = serverPath; *p != 0; ++p) {
-        local += *p == L'/' ? L'\\' : *p;
-    }
-    return FillHostBuffer(buffer, local);
+    return FillHostBuffer(buffer, LocalCopyOf(serverPath));
 }
 }

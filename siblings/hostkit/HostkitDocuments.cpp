@@ -11,22 +11,12 @@
 #include "HostProfile.h"
 #include "Hostkit.h"
 #include "MemoFile.h"
+#include "ServerPaths.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/RegularFile.h"
 
 namespace {
-
-bool IsSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
-
-std::wstring WithSeparator(std::wstring folder) {
-    if (!folder.empty() && !IsSeparator(folder.back())) {
-        folder += L'\\';
-    }
-    return folder;
-}
 
 // The server list holds one path a line; a list this long is no list of a real server.
 constexpr size_t kMaxListBytes = 64u << 20;
@@ -55,26 +45,6 @@ size_t LastSeparator(const std::wstring& path) {
 std::wstring FileNameOf(const std::wstring& path) {
     const size_t sep = LastSeparator(path);
     return sep == std::wstring::npos ? path : path.substr(sep + 1);
-}
-
-// The path with its last extension replaced by ".wav" (or ".wav" added when it has none).
-std::wstring WithWavExtension(const std::wstring& path) {
-    const size_t sep = LastSeparator(path);
-    const size_t dot = path.rfind(L'.');
-    const bool hasExtension = dot != std::wstring::npos && (sep == std::wstring::npos || dot > sep);
-    return (hasExtension ? path.substr(0, dot) : path) + L".wav";
-}
-
-std::wstring LocalCopyOf(const std::wstring& serverPath) {
-    std::wstring local = HostProfile::Current().Value(L"Server", L"LocalCopies");
-    if (local.empty()) {
-        return std::wstring();
-    }
-    local = WithSeparator(local);
-    for (wchar_t c : serverPath) {
-        local += c == L'/' ? L'\\' : c;
-    }
-    return local;
 }
 
 std::wstring Trim(const std::wstring& s) {
@@ -152,7 +122,7 @@ int QDC_GetServerAnnoWavFilePath(LPCWSTR serverPath, LPWSTR folder, LPWSTR name,
     if (local.empty()) {
         return 0;
     }
-    const std::wstring memo = WithWavExtension(local);
+    const std::wstring memo = ServerMemoOf(local);
     const size_t sep = LastSeparator(memo);
     FillHostBuffer(folder, memo.substr(0, sep));
     FillHostBuffer(name, memo.substr(sep + 1));
@@ -170,7 +140,7 @@ int QDC_IsServerFileExistInListFile(LPCWSTR serverPath, int flags) {
     }
     std::wstring wanted = serverPath;
     if ((flags & kQdcListVoiceMemo) != 0) {
-        wanted = WithWavExtension(wanted);
+        wanted = ServerMemoOf(wanted);
     }
     wanted = win32::ToLowerCase(wanted);
     std::istringstream in(ReadListFile(*real));

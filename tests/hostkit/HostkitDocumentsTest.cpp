@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/Hostkit.h"
 #include "support/TestProfile.h"
 
@@ -68,12 +69,29 @@ TEST(HostkitDocuments, ServerMemoAndTheListFile) {
     EXPECT_STREQ(path, L"C:\\QDProp\\Server\\srv\\rec\\talk.wav");
     EXPECT_STREQ(folder, L"C:\\QDProp\\Server\\srv\\rec");
     EXPECT_STREQ(name, L"talk.wav");
+    // A recording's memo is never the recording: ".wav" goes after its name.
+    struct Row {
+        const wchar_t* server;
+        const wchar_t* memo;
+    };
+    for (const Row& row : {Row{L"srv/rec/talk", L"C:\\QDProp\\Server\\srv\\rec\\talk.wav"},
+                           Row{L"srv/rec/r.wav", L"C:\\QDProp\\Server\\srv\\rec\\r.wav.wav"},
+                           Row{L"srv/rec/R.WAV", L"C:\\QDProp\\Server\\srv\\rec\\R.WAV.wav"},
+                           Row{L"srv/rec.d/r", L"C:\\QDProp\\Server\\srv\\rec.d\\r.wav"},
+                           Row{L"srv/rec//a.jpg", L"C:\\QDProp\\Server\\srv\\rec\\a.wav"}}) {
+        SCOPED_TRACE(win32::Narrow(row.server));
+        QDC_GetServerAnnoWavFilePath(row.server, folder, name, path);
+        EXPECT_STREQ(path, row.memo);
+    }
 
     std::ofstream(profile.LinuxPath("QDProp/Server/list.txt")) << "srv/rec/Talk.WAV\r\nsrv/a.jpg\n";
     EXPECT_EQ(QDC_IsServerFileExistInListFile(L"srv/rec/talk.jpg", kQdcListVoiceMemo), 1);
     EXPECT_EQ(QDC_IsServerFileExistInListFile(L"srv/rec/talk.jpg", 0), 0);
     EXPECT_EQ(QDC_IsServerFileExistInListFile(L"srv/a.jpg", 0), 1);
     EXPECT_EQ(QDC_IsServerFileExistInListFile(L"srv/a.jpg", kQdcListVoiceMemo), 0);
+    std::ofstream(profile.LinuxPath("QDProp/Server/list.txt")) << "srv/rec/r.wav\n";
+    EXPECT_EQ(QDC_IsServerFileExistInListFile(L"srv/rec/r.wav", kQdcListVoiceMemo), 0)
+        << "the listed recording is not its own memo";
 
     // A list longer than its bound of 64 MiB is read up to the bound: the line cut there is no
     // path, so "srv/a/b" is not found for the listed "srv/a/b.jpg" (a sparse file: no disk used).

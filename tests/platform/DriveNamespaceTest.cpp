@@ -23,7 +23,10 @@ protected:
             {{L'C', m_dir.Path(), win32::DriveType::Fixed, {}},
              {L'd', m_dir.Path("Docs"), win32::DriveType::CdRom, 1000}});
     }
-    void TearDown() override { win32::DriveNamespace::Instance().SetDrives({}); }
+    void TearDown() override {
+        win32::DriveNamespace::Instance().SetDrives({});
+        win32::DriveNamespace::Instance().SetShares({});
+    }
     TempDir m_dir;
 };
 
@@ -61,6 +64,34 @@ TEST_F(DriveNamespaceTest, ResolvesDrivePaths) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(win32::DriveNamespace::Instance().Resolve(row.path), row.linux);
     }
+}
+
+TEST_F(DriveNamespaceTest, PathsOnAShareResolveBelowItsFolder) {
+    auto& drives = win32::DriveNamespace::Instance();
+    m_dir.Write("Server/srv/a/b.jpg", "copy");
+    drives.SetShares({{L"srv/", L"C:\\Server"}, {L"rel/", L"Server"}});
+    struct Row {
+        const char* name;
+        const wchar_t* path;
+        std::optional<std::wstring> target;
+    };
+    const Row rows[] = {
+        {"on the share", L"srv/a/b.jpg", L"C:\\Server\\srv\\a\\b.jpg"},
+        {"prefix in another case, doubled and mixed separators", L"SRV/a//b.jpg\\",
+         L"C:\\Server\\SRV\\a\\b.jpg"},
+        {"climbing out of the share", L"srv/a/../../x", std::nullopt},
+        {"no share of that prefix", L"srvx/a", std::nullopt},
+        {"a share whose folder is relative is no share", L"rel/a", std::nullopt},
+        {"a drive path is on no share", L"C:\\srv\\a", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(drives.ShareTarget(row.path), row.target);
+    }
+    EXPECT_EQ(drives.Resolve(L"Srv/A//B.JPG"), m_dir.Path("Server/srv/a/b.jpg"));
+    EXPECT_EQ(GetFileAttributesW(L"srv/a/b.jpg") & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    drives.SetShares({});
+    EXPECT_EQ(drives.Resolve(L"srv/a/b.jpg"), std::nullopt);
 }
 
 TEST_F(DriveNamespaceTest, DrivePathOfLinuxPath) {

@@ -411,6 +411,29 @@ TEST_F(VoiceMemoTest, ServerMemoIsMovedToTheTargetEvenWithoutVoiceMemos) {
     }
 }
 
+TEST_F(VoiceMemoTest, TheDocumentsOwnFileIsNeverTakenForItsMemo) {
+    // A memo place that is another name of the document (a damaged catalogue, a host that names
+    // the document itself) is no memo: nothing offers to play or delete it, OK moves nothing.
+    const std::string document = m_profile.LinuxPath("Docs/a.pdf");
+    fs::create_symlink(document, Target());
+    std::vector<CStepAgent::Step> steps = {Expect(kPlay, false), Expect(kDelete, false)};
+    PushAdd(steps, "Sounds/one.wav");
+    EXPECT_EQ(Show(steps), 1);
+    EXPECT_EQ(FileBytes(document), std::optional<std::string>("document"));
+    fs::remove(Target());
+
+    // A server recording whose server memo is a link to the recording.
+    m_profile.WriteFile("QDProp/Server/srv/rec/r.wav", Wav(1, 8000, 8));
+    fs::create_symlink(m_profile.LinuxPath("QDProp/Server/srv/rec/r.wav"),
+                       m_profile.LinuxPath("QDProp/Server/srv/rec/r.wav.wav"));
+    m_record.nKind = kKindSound;
+    m_record.strFolder = L"srv/rec/";
+    m_record.strName = L"r.wav";
+    EXPECT_EQ(Show({}), 1);
+    EXPECT_FALSE(fs::exists(TargetOf(L"C:\\QDProp\\Server\\srv\\rec\\r.wav")));
+    EXPECT_EQ(FileBytes(m_profile.LinuxPath("QDProp/Server/srv/rec/r.wav")), Wav(1, 8000, 8));
+}
+
 TEST_F(VoiceMemoTest, WithoutVoiceMemosTheGroupIsHiddenAndOkChangesNothing) {
     StoreMemo("stored");
     m_profile.SetHostValue(L"Host", L"SupportVoiceMemo", L"0");

@@ -30,7 +30,7 @@ std::string TestProfile::WriteFile(const std::string& relative, const std::strin
 }
 
 void TestProfile::SetString(const wchar_t* section, const wchar_t* key, const wchar_t* text) const {
-    const std::wstring file = win32::Widen(HostProfile::Current().LinuxPathOf(L"Host", L"Strings"));
+    const std::wstring file = win32::Widen(HostProfile::Current().StringFile());
     EXPECT_TRUE(WritePrivateProfileStringW(section, key, text, file.c_str()));
 }
 
