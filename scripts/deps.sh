@@ -14,6 +14,7 @@ packages=(
   libpq-dev postgresql
   qt6-base-dev qt6-wayland fonts-dejavu-core fonts-vlgothic locales-all
   xvfb xdotool
+  dpkg-dev fakeroot lintian desktop-file-utils man-db bash-completion zsh ccache
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -87,6 +87,13 @@ for line in 'message 6029: read-only set' 'result 1' 'changed strMemo = "memo fr
 done
 [ -z "$(find "$work/profile/drive_c/Docs/sample.jpg" -perm -u+w)" ] || fail "the picture did not become read-only"
 
+# A server picture, its local copy carrying Exif data: File Content, then EXIF.
+mkdir -p "$work/profile/drive_c/QDProp/Server/srv/a"
+cp "$work/profile/drive_c/Docs/sample.jpg" "$work/profile/drive_c/QDProp/Server/srv/a/e.jpg"
+run "${headless[@]}" "${agent[@]}" "$work/examples/show_picture" 'srv/a/e.jpg' "$work/profile"
+[ $status -eq 0 ] && grep -qxF 'tabs "File Content" "EXIF"' "$work/out" ||
+  fail "show_picture of a server picture: status $status: $(cat "$work/out" "$work/err")"
+
 run "${headless[@]}" "${agent[@]}" "$work/examples/show_folder" 'C:\Docs' "$work/profile"
 [ $status -eq 0 ] || fail "show_folder with the agent: status $status: $(cat "$work/out" "$work/err")"
 grep -qxF 'changed strMemo = "folder memo from the agent"' "$work/out" ||
