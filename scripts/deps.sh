@@ -13,6 +13,7 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev sqlite3
   qt6-base-dev qt6-wayland fonts-dejavu-core fonts-vlgothic locales-all
   xvfb xdotool
+  python3-jsonschema
 )
 missing=()
 for p in "${packages[@]}"; do
