@@ -1,8 +1,8 @@
 // Hostile input to the host tool: FIFOs and devices where a file is wanted, a folder as the
-// script, numbers that do not fit their field, paths too long for the host, a report that
-// cannot be written, an unusable host.ini. Each is bad input with a message that says what
-// is wrong, refused before any window shows: the document is not made read-only by the
-// script and no report is written.
+// script, numbers that do not fit their field or any number, records nested without bound,
+// paths too long for the host, a report that cannot be written, an unusable host.ini. Each is
+// bad input with a message that says what is wrong, refused before any window shows: the
+// document is not made read-only by the script and no report is written.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -52,6 +52,8 @@ TEST_F(HostileInputTest, IsBadInputAndChangesNothing) {
     m_dir.Write("kind.json", R"({"nKind": 18446744073709551615})");
     m_dir.Write("width.json", R"({"nWidth": 18446744073709551611})");
     m_dir.Write("negative.json", R"({"dwPictureWidth": -5})");
+    m_dir.Write("deep.json", std::string(100000, '[') + std::string(100000, ']'));
+    m_dir.Write("huge.json", "{\"nWidth\":\n 1e400}");
     const std::string doc = " 'C:\\Docs\\report.pdf'";
     const std::string script = " --script readonly.txt";
     const std::string json = " --json out.json";
@@ -96,6 +98,10 @@ TEST_F(HostileInputTest, IsBadInputAndChangesNothing) {
          "nWidth is out of range"},
         {"negative unsigned field", "profile", "file --record negative.json" + script + json + doc,
          "dwPictureWidth is out of range"},
+        {"record nested 100,000 deep", "profile", "file --record deep.json" + script + json + doc,
+         "deep.json: values nested more than 64 deep"},
+        {"number beyond a double", "profile", "file --record huge.json" + script + json + doc,
+         "huge.json: the number 1e400 at line 2, column 2 is out of range"},
         {"path over the host's length", "profile", "file '" + longPath + "'" + script + json,
          "too long"},
         {"name over the file system's length", "profile", "file '" + longName + "'" + script + json,
@@ -127,9 +133,10 @@ TEST_F(HostileInputTest, IsBadInputAndChangesNothing) {
     }
     // No temporary file was left beside a report.
     EXPECT_EQ(m_dir.Names(),
-              (std::vector<std::string>{"fifo", "folder", "ini-binary", "ini-comments", "ini-empty",
-                                        "ini-fifo", "ini-folder", "kind.json", "negative.json",
-                                        "profile", "readonly.txt", "width.json"}));
+              (std::vector<std::string>{"deep.json", "fifo", "folder", "huge.json", "ini-binary",
+                                        "ini-comments", "ini-empty", "ini-fifo", "ini-folder",
+                                        "kind.json", "negative.json", "profile", "readonly.txt",
+                                        "width.json"}));
 }
 
 // A report whose folder goes away after it was checked: the library has applied its changes,
