@@ -3,7 +3,8 @@
 # against the SQLite file, whole processes and at scale:
 # 1. RUNS (31 by default) `qdprop file` runs on each catalogue, each run confirming a new memo
 #    for one document: the median of each; goal: the server at most 1.3 times the file.
-# 2. bench_ServerCatalogueBench: one record of 1,000 / 1,000,000 documents; goal at most 1.2.
+# 2. bench_CatalogueBench's server lookups: one record of 1,000 / 1,000,000 documents; goal at
+#    most 1.2.
 # 3. `qdprop catalogue list --json` of the 1,000,000 documents: peak resident memory; goal
 #    under 32 MB (it streams: one record in memory at a time).
 #
@@ -12,7 +13,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 runs=${RUNS:-31}
 qdprop="$build/app/qdprop/qdprop"
-find_bench="$build/bench/bench_ServerCatalogueBench"
+find_bench="$build/bench/bench_CatalogueBench"
 need_built "$qdprop"
 need_built "$find_bench"
 [ -x /usr/bin/time ] || { echo "missing: /usr/bin/time (scripts/deps.sh)" >&2; exit 2; }
@@ -46,7 +47,8 @@ file_ms=$(median < "$work/file.ms")
 server_ms=$(median < "$work/server.ms")
 echo "file run, median of $runs: SQLite $file_ms ms, server $server_ms ms: $(awk -v a="$server_ms" -v b="$file_ms" 'BEGIN {printf "%.2f", a / b}')"
 
-QDPROP_BENCH_SERVER="$server" "$find_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+QDPROP_BENCH_SERVER="$server" "$find_bench" --benchmark_filter=Server --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true
 
 "$qdprop" --profile "$work/server" profile >/dev/null
 name_catalogue "$work/server" "$(uri qdbench_1000000)"
