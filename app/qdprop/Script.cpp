@@ -66,6 +66,8 @@ constexpr std::pair<std::string_view, Key> kKeys[] = {
     {"enter", Key::Enter}, {"ctrl+enter", Key::CtrlEnter}, {"tab", Key::Tab},
     {"shift+tab", Key::ShiftTab}, {"escape", Key::Escape}, {"space", Key::Space},
     {"up", Key::Up}, {"down", Key::Down}, {"home", Key::Home}, {"end", Key::End},
+    {"ctrl+tab", Key::CtrlTab}, {"ctrl+shift+tab", Key::CtrlShiftTab},
+    {"ctrl+pgdn", Key::CtrlPageDown}, {"ctrl+pgup", Key::CtrlPageUp},
 };
 
 // alt+LETTER: one ASCII letter or digit.
@@ -142,7 +144,8 @@ std::vector<ScriptAction> ParseScript(std::istream& in) {
         } else if (a.verb == "key") {
             if ((KeyNamed(first) == nullptr && !IsMnemonicKey(first)) || !rest.empty()) {
                 throw bad("key takes enter, ctrl+enter, tab, shift+tab, escape, space, up, down, "
-                          "home, end or alt+LETTER");
+                          "home, end, ctrl+tab, ctrl+shift+tab, ctrl+pgdn, ctrl+pgup or "
+                          "alt+LETTER");
             }
             a.text = first;
         } else if (a.verb == "dump") {
