@@ -1,5 +1,6 @@
 #include "WindowMirror.h"
 
+#include "FitTip.h"
 #include "WidgetTable.h"
 #include "platform/afx/Accessibility.h"
 
@@ -70,6 +71,7 @@ void WindowMirror::Sync(HWND hwnd) {
     }
     widget->setEnabled((hwnd->style & WS_DISABLED) == 0);
     kind.sync(hwnd, widget);
+    widget->setToolTip(TipForCutText(hwnd, widget));
     // A name may come from a neighbour (the label beside a field, a repeated caption), so a
     // change of one control may rename the others of its window.
     for (HWND sibling : hwnd->parent != nullptr ? hwnd->parent->children : std::vector<HWND>{hwnd}) {
