@@ -18,9 +18,12 @@ QStringList NameFilters(const std::wstring& filter) {
         }
         QString patterns = parts[i + 1];
         patterns = patterns.replace(';', ' ').simplified();
-        if (!patterns.isEmpty()) {  // a description without patterns offers nothing
-            filters << parts[i] + " (" + patterns + ")";
+        if (patterns.isEmpty()) {  // a description without patterns offers nothing
+            continue;
         }
+        // "WAV Files (*.wav)" names its patterns already: they are not said twice.
+        const QString named = " (" + patterns + ")";
+        filters << (parts[i].endsWith(named) ? parts[i] : parts[i] + named);
     }
     return filters;
 }

@@ -60,10 +60,17 @@ public:
     }
 
 protected:
+    // The title bar's close asks the model, which hides the window once it ended; a close the
+    // program asks for (the application quitting closes every window) ends it as Cancel and
+    // closes, so that the quit goes on.
     void closeEvent(QCloseEvent* event) override {
-        event->ignore();
         if (IsWindow(m_hwnd) && !m_hwnd->modalEnded) {
             Act([](WindowOperator& op) { op.PressKey(Key::Escape); });
+        }
+        if (event->spontaneous()) {
+            event->ignore();
+        } else {
+            event->accept();
         }
     }
     void paintEvent(QPaintEvent*) override {
