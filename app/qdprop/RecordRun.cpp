@@ -158,6 +158,7 @@ int RecordRun<RecordType>::ShowAndReport(const LibraryCall& call) {
     }
     if (m_report->IsWanted()) {
         nlohmann::ordered_json out;
+        out["version"] = kReportVersion;
         out["result"] = result;
         out["record"] = after;
         out["messages"] = messages;

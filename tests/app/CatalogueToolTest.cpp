@@ -19,6 +19,7 @@
 #include "support/CatalogueBackends.h"
 #include "support/TempDir.h"
 #include "support/TestProfile.h"
+#include "support/JsonSchema.h"
 #include "support/ToolTest.h"
 
 namespace fs = std::filesystem;
@@ -87,7 +88,7 @@ TEST_P(CatalogueToolBothTest, ConfirmedEditsAreThereInTheNextRunAndCancelStoresN
 
     run = Sheet("C:\\Docs\\a.pdf", kEditAndConfirm, "--json '" + m_dir.Path("out.json") + "'");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(Json("out.json")["conflicts"], nlohmann::json::array());
+    EXPECT_EQ(CheckedReport(m_dir.Path("out.json"))["conflicts"], nlohmann::json::array());
 
     // The same document through its Linux path, in other letter case.
     const std::string expect =
@@ -99,7 +100,9 @@ TEST_P(CatalogueToolBothTest, ConfirmedEditsAreThereInTheNextRunAndCancelStoresN
 
     EXPECT_EQ(Qdprop("catalogue list").out,
               "\"C:\\\\Docs\\\\a.pdf\" document \"a.pdf\" strAuthor strKeywords strMemo\n");
-    const nlohmann::json line = nlohmann::json::parse(Qdprop("catalogue list --json").out);
+    const ToolRun list = Qdprop("catalogue list --json");
+    EXPECT_EQ(JsonSchemaProblems("catalogue-list", list.out, JsonForm::Lines), "") << list.out;
+    const nlohmann::json line = nlohmann::json::parse(list.out);
     EXPECT_EQ(line["fields"]["strAuthor"], "Ann^Bob");
     EXPECT_EQ(line["kind"], "document");
 }
@@ -124,7 +127,7 @@ TEST_P(CatalogueToolBothTest, ServerDocumentWithoutALocalCopyShowsWhatTheCatalog
     run = Qdprop("file --json '" + m_dir.Path("again.json") + "' srv/docs/scan.pdf");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("1043 Static \"5 KB\""), std::string::npos) << run.out;
-    const nlohmann::json record = Json("again.json")["record"];
+    const nlohmann::json record = CheckedReport(m_dir.Path("again.json"))["record"];
     EXPECT_EQ(record["nHeight"], 5120);
     EXPECT_EQ(record["strModYear"], "2021");
     EXPECT_EQ(record["strModDay"], "30");
@@ -134,7 +137,7 @@ TEST_P(CatalogueToolBothTest, ServerDocumentWithoutALocalCopyShowsWhatTheCatalog
 TEST_P(CatalogueToolBothTest, RecordTakesAJsonReportBack) {
     ToolRun run = Sheet("C:\\Docs\\a.pdf", kEditAndConfirm, "--json '" + m_dir.Path("report.json") + "'");
     ASSERT_EQ(run.status, 0) << run.out;
-    nlohmann::json report = Json("report.json");
+    nlohmann::json report = CheckedReport(m_dir.Path("report.json"));
     report["record"]["hDib"] = {{"width", 4}, {"height", 3}};  // reported only: ignored on input
     m_dir.Write("report.json", report.dump());
     m_dir.Write("record.json", report["record"].dump());

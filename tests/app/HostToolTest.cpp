@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/TempDir.h"
+#include "support/JsonSchema.h"
 #include "support/ToolTest.h"
 
 namespace {
@@ -23,8 +24,7 @@ protected:
         const std::string json = m_dir.Path("report.json");
         const ToolRun run =
             Qdprop("file --json '" + json + "' --script '" + script + "' 'C:\\Docs\\report.pdf'");
-        std::ifstream in(json);
-        *report = in ? nlohmann::json::parse(in) : nlohmann::json();
+        *report = CheckedReport(json);
         return run;
     }
 };
@@ -59,8 +59,7 @@ TEST_F(HostToolTest, ScriptJsonAndRecordFile) {
     const ToolRun run = Qdprop("file --record '" + m_dir.Path("record.json") + "' --json '" + json +
                            "' --script '" + script + "' 'C:\\Docs\\report.pdf'");
     ASSERT_EQ(run.status, 0) << run.out;
-    std::ifstream in(json);
-    const nlohmann::json report = nlohmann::json::parse(in);
+    const nlohmann::json report = CheckedReport(json);
     EXPECT_EQ(report["result"], 1);
     EXPECT_EQ(report["record"]["strImageType"], "Scanned Contract");
     EXPECT_EQ(report["record"]["strAuthor"], "Ann^Bob");
@@ -157,10 +156,24 @@ TEST_F(HostToolTest, ExifReportAsThePageShowsIt) {
         EXPECT_EQ(run.status, 0);
         std::ifstream expected(data + sample + ".expected", std::ios::binary);
         EXPECT_EQ(run.out, std::string(std::istreambuf_iterator<char>(expected), {}));
+        // As JSON: one entry per line of the text, in its order.
+        const ToolRun json = Qdprop(std::string("exif --json '") + data + sample + "'");
+        EXPECT_EQ(json.status, 0);
+        std::string lines;
+        for (const nlohmann::json& entry : SchemaCheckedJson("exif", json.out)) {
+            lines += entry["label"].get<std::string>() + " = " + entry["value"].get<std::string>() + "\r\n";
+        }
+        EXPECT_EQ(lines, run.out);
     }
+    const ToolRun first = Qdprop(std::string("exif --json '") + data + "camera-intel.jpg'");
+    EXPECT_EQ(nlohmann::json::parse(first.out, nullptr, false)[0],
+              (nlohmann::json{{"tag", 0x9000}, {"label", "Exif Version"}, {"value", "2.20 (R98)"}}));
     const ToolRun none = Qdprop("exif 'C:\\Docs\\report.pdf'");
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
+    const ToolRun noneAsJson = Qdprop("exif --json 'C:\\Docs\\report.pdf'");
+    EXPECT_EQ(noneAsJson.status, 1);
+    EXPECT_EQ(SchemaCheckedJson("exif", noneAsJson.out), nlohmann::json::array());
     EXPECT_EQ(Qdprop("exif 'C:\\Docs\\missing.jpg'").status, 2);
 
     // The same picture in the sheet gets its EXIF page.
@@ -278,6 +291,34 @@ TEST_F(HostToolTest, KeysAndInsertOnTheSheetWithTheFocusInTheDump) {
                                "' 'C:\\Docs\\report.pdf'");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("script line 1: key takes enter"), std::string::npos) << bad.out;
+}
+
+// The edit keys in a script: a selection made with Shift shows in the dump, is cut and pasted
+// back twice, and Backspace takes a line break whole.
+TEST_F(HostToolTest, EditKeysInAScriptWithTheSelectionInTheDump) {
+    const std::string script = Script("edit-keys.txt",
+                                      "type 1023 one two\n"
+                                      "key ctrl+left\n"
+                                      "key shift+end\n"
+                                      "dump\n"
+                                      "key ctrl+x\n"
+                                      "key ctrl+v\n"
+                                      "key ctrl+v\n"
+                                      "key ctrl+enter\n"
+                                      "key backspace\n"
+                                      "key home\n"
+                                      "key delete\n"
+                                      "dump\n"
+                                      "click 1\n");
+    nlohmann::json report;
+    const ToolRun run = RunOnReport(script, &report);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("1023 Edit \"one two\" @112,147,291,85 sel=4,7 focus\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1023 Edit \"ne twotwo\" @112,147,291,85 focus\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(report["record"]["strMemo"], "ne twotwo");
 }
 
 TEST_F(HostToolTest, ScriptLinesOfAnyLength) {
