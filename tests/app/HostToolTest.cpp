@@ -30,9 +30,21 @@ protected:
 };
 
 TEST_F(HostToolTest, ExportsOnlyTheEntryPoints) {
-    const ToolRun run = Shell("nm -D --defined-only '" + BinaryDir() + "/lib/libqdprop.so' | awk '{print $3}' | sort");
-    ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out, "QDPropSetProfileFolder\nQDPropVersion\nShowFileProp\nShowFolderProp\n");
+    const struct {
+        const char* library;
+        const char* entryPoints;
+    } rows[] = {
+        {"libqdprop.so", "QDPropSetProfileFolder\nQDPropVersion\nShowFileProp\nShowFolderProp\n"},
+        {"libqdview.so", "QDViewAgent\nQDViewScreenshot\nQDViewSetOwner\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.library);
+        // The linker's own markers of the data's end are no entry points.
+        const ToolRun run = Shell("nm -D --defined-only '" + BinaryDir() + "/lib/" + row.library +
+                                  "' | awk '{print $3}' | grep -v '^_\\(_bss_start\\|edata\\|end\\)$' | sort");
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out, row.entryPoints);
+    }
 }
 
 TEST_F(HostToolTest, DumpsEveryPageAndCancelsWithoutAScript) {
