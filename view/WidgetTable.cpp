@@ -20,6 +20,7 @@
 #include "EditText.h"
 #include "OwnerDrawWidget.h"
 #include "ViewInput.h"
+#include "platform/afx/Navigation.h"
 #include "ViewRuntime.h"
 
 namespace view {
@@ -30,6 +31,8 @@ constexpr int kComboHeight = 22;      // the closed box; the model's height incl
 DWORD ButtonType(HWND hwnd) { return hwnd->style & BS_TYPEMASK; }
 bool Has(HWND hwnd, DWORD bits) { return (hwnd->style & bits) == bits; }
 QString Text(HWND hwnd) { return QString::fromStdWString(hwnd->text); }
+// A caption with the letter of its access key marked for the style to underline.
+QString Caption(HWND hwnd) { return QString::fromStdWString(CaptionWithAccessKey(hwnd)); }
 
 // A read-only edit shows the dialog's face behind its text, as the system's does.
 void ShowReadOnly(QWidget* edit, bool readOnly) {
@@ -172,7 +175,7 @@ QWidget* CreatePushButton(HWND hwnd, QWidget* parent) {
 }
 void SyncPushButton(HWND hwnd, QWidget* widget) {
     auto* button = static_cast<QPushButton*>(widget);
-    button->setText(Text(hwnd));
+    button->setText(Caption(hwnd));
     button->setDefault(ButtonType(hwnd) == BS_DEFPUSHBUTTON);
 }
 
@@ -186,7 +189,7 @@ QWidget* CreateCheckBox(HWND hwnd, QWidget* parent) {
 }
 void SyncCheckBox(HWND hwnd, QWidget* widget) {
     auto* box = static_cast<QCheckBox*>(widget);
-    box->setText(Text(hwnd));
+    box->setText(Caption(hwnd));
     box->setChecked(hwnd->check == BST_CHECKED);
 }
 
@@ -206,7 +209,7 @@ QWidget* CreateGroupBox(HWND, QWidget* parent) {
     return group;
 }
 void SyncGroupBox(HWND hwnd, QWidget* widget) {
-    static_cast<QGroupBox*>(widget)->setTitle(WithoutMnemonic(hwnd->text));
+    static_cast<QGroupBox*>(widget)->setTitle(Caption(hwnd));
 }
 
 bool TakesOwnerDraw(HWND hwnd) {
@@ -296,8 +299,10 @@ QWidget* CreateStatic(HWND hwnd, QWidget* parent) {
     return label;
 }
 void SyncStatic(HWND hwnd, QWidget* widget) {
-    static_cast<QLabel*>(widget)->setText(Has(hwnd, SS_NOPREFIX) ? Text(hwnd)
-                                                                 : WithoutMnemonic(hwnd->text));
+    // A label marks its letter only where it has a buddy to take it (the mirror's).
+    static_cast<QLabel*>(widget)->setText(Has(hwnd, SS_NOPREFIX)  ? Text(hwnd)
+                                          : AccessKeyOf(hwnd) != 0 ? Caption(hwnd)
+                                                                   : WithoutMnemonic(hwnd->text));
 }
 
 // --- lists

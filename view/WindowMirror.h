@@ -34,6 +34,9 @@ private:
     ~WindowMirror() override;
     void Build(HWND hwnd, QWidget* parent);
     void Sync(HWND hwnd);
+    // Names and access keys hang on the other controls of a window (the label beside a field,
+    // the letter another caption took): brings those of every control of `top` up to date.
+    void Refresh(HWND top);
     void Drop(HWND hwnd);
 
     struct Entry {
@@ -41,6 +44,7 @@ private:
         const WidgetKind* kind = nullptr;
     };
     std::unordered_map<HWND, Entry> m_entries;
+    bool m_refreshing = false;
     std::unordered_map<const QObject*, HWND> m_windows;
 };
 
