@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <string>
 
+#include "ClipboardSync.h"
 #include "Screenshot.h"
 #include "ViewAgent.h"
 #include "ViewInput.h"
@@ -17,6 +18,7 @@ QApplication* StartQt(bool offscreenWithoutDisplay) {
     QApplication* app = view::EnsureApplication(offscreenWithoutDisplay, &g_why);
     if (app != nullptr) {
         view::InstallInputRouter(app);
+        view::KeepClipboardInStep(app);
     }
     return app;
 }
