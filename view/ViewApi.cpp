@@ -5,6 +5,7 @@
 
 #include "ClipboardSync.h"
 #include "Screenshot.h"
+#include "SystemColors.h"
 #include "ViewAgent.h"
 #include "ViewInput.h"
 #include "ViewRuntime.h"
@@ -19,6 +20,7 @@ QApplication* StartQt(bool offscreenWithoutDisplay) {
     if (app != nullptr) {
         view::InstallInputRouter(app);
         view::KeepClipboardInStep(app);
+        view::SetSystemColors(QApplication::palette());
     }
     return app;
 }
