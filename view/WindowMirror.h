@@ -9,11 +9,10 @@
 #include <QWidget>
 #include <unordered_map>
 
+#include "WidgetTable.h"
 #include "platform/afx/WindowModel.h"
 
 namespace view {
-
-struct WidgetKind;
 
 class WindowMirror : public WindowObserver {
 public:
@@ -26,6 +25,11 @@ public:
     QWidget* WidgetOf(HWND hwnd) const;
     // The window whose widget is `object` or holds it; null for a widget of no model window.
     HWND WindowOf(const QObject* object) const;
+    // The row of the widget table that made the window's widget, or null.
+    const WidgetKind* KindOf(HWND hwnd) const;
+    // Who runs the person's actions on the widgets (the agent); until one is set, an action
+    // is dropped.
+    void SetAct(ActFunction act) { m_act = act; }
 
     void OnWindowChanged(HWND hwnd, WindowChange change) override;
 
@@ -38,6 +42,8 @@ private:
     // the letter another caption took): brings those of every control of `top` up to date.
     void Refresh(HWND top);
     void Drop(HWND hwnd);
+    // What the widgets are given: runs the action with the act set now.
+    static void Run(const std::function<void(WindowOperator&)>& action);
 
     struct Entry {
         QPointer<QWidget> widget;
@@ -46,6 +52,7 @@ private:
     std::unordered_map<HWND, Entry> m_entries;
     bool m_refreshing = false;
     std::unordered_map<const QObject*, HWND> m_windows;
+    ActFunction m_act;
 };
 
 }  // namespace view
