@@ -11,7 +11,7 @@ file(GLOB QDPROP_PUBLIC_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/qdprop/*
 install(FILES ${QDPROP_PUBLIC_HEADERS} ${PROJECT_BINARY_DIR}/include/qdprop/Version.h
   DESTINATION ${QDPROP_INCLUDE_ROOT}/qdprop COMPONENT dev)
 set(QDPROP_PUBLIC_PLATFORM_HEADERS
-  afx/Desktop.h afx/MessageMap.h afx/ModuleState.h afx/Object.h afx/Rect.h afx/StepAgent.h
+  afx/Desktop.h afx/Keys.h afx/MessageMap.h afx/ModuleState.h afx/Object.h afx/Rect.h afx/StepAgent.h
   afx/String.h afx/WinApp.h afx/WindowModel.h afx/WindowOperator.h afx/Wnd.h
   win32/WinTypes.h win32/WinUser.h)
 foreach(header ${QDPROP_PUBLIC_PLATFORM_HEADERS})

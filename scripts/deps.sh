@@ -11,8 +11,10 @@ packages=(
   libvips-dev libvips-tools libturbojpeg0-dev
   exiv2 strace
   libsqlite3-dev libsqlitecpp-dev sqlite3
-  qt6-base-dev qt6-wayland fonts-dejavu-core fonts-vlgothic locales-all
+  libpq-dev postgresql
+  qt6-base-dev qt6-wayland libxcb1-dev fonts-dejavu-core fonts-vlgothic locales-all
   xvfb xdotool
+  dpkg-dev fakeroot lintian desktop-file-utils man-db bash-completion zsh ccache
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -18,9 +18,12 @@ QStringList NameFilters(const std::wstring& filter) {
         }
         QString patterns = parts[i + 1];
         patterns = patterns.replace(';', ' ').simplified();
-        if (!patterns.isEmpty()) {  // a description without patterns offers nothing
-            filters << parts[i] + " (" + patterns + ")";
+        if (patterns.isEmpty()) {  // a description without patterns offers nothing
+            continue;
         }
+        // "WAV Files (*.wav)" names its patterns already: they are not said twice.
+        const QString named = " (" + patterns + ")";
+        filters << (parts[i].endsWith(named) ? parts[i] : parts[i] + named);
     }
     return filters;
 }
@@ -34,7 +37,7 @@ std::string ChooseFile(HWND fileDialog, QWidget* owner) {
     const std::wstring folder = WindowText(GetDlgItem(fileDialog, IDC_FILEDIALOG_FOLDER));
     const auto linuxFolder = folder.empty() ? std::nullopt : drives.Resolve(folder);
     dialog.setDirectory(linuxFolder ? QString::fromStdString(*linuxFolder) : QDir::currentPath());
-    if (const auto* model = dynamic_cast<const CFileDialog*>(fileDialog->wnd); model != nullptr) {
+    if (const auto* model = dynamic_cast<const CFileDialog*>(CWnd::FromHandlePermanent(fileDialog)); model != nullptr) {
         const QStringList filters = NameFilters(model->Filter().Str());
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);

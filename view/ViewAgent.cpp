@@ -1,12 +1,17 @@
 #include "ViewAgent.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include "FileChooser.h"
+#include "Placement.h"
 #include "ViewInput.h"
 #include "WindowMirror.h"
+#include "platform/afx/WindowClasses.h"
 
 namespace view {
 namespace {
@@ -15,17 +20,36 @@ bool HasEnded(HWND window) { return !IsWindow(window) || window->modalEnded; }
 
 }  // namespace
 
+std::string WrongThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || app->thread() == QThread::currentThread()) {
+        return std::string();
+    }
+    return "called from a thread other than the one running the host's Qt application";
+}
+
 ViewAgent& ViewAgent::Instance() {
     static ViewAgent* agent = new ViewAgent;  // lives to the end of the process
     return *agent;
 }
 
+std::string ViewAgent::Refusal() const { return WrongThread(); }
+
+void ViewAgent::SetHostOwner(QWidget* owner) { m_hostOwner = owner; }
+
+QWidget* ViewAgent::Owner() const {
+    if (m_running.empty()) {
+        return m_hostOwner.data();
+    }
+    return WindowMirror::Instance().WidgetOf(m_running.back().window);
+}
+
 void ViewAgent::Operate(HWND window) {
-    if (window->templateName == L"FileDialog") {
+    if (IsKind(window, WindowKind::FileDialog)) {
         OperateFileDialog(window);
         return;
     }
-    QWidget* owner = m_running.empty() ? nullptr : WindowMirror::Instance().WidgetOf(m_running.back().window);
+    QWidget* owner = Owner();
     QWidget* widget = WindowMirror::Instance().TopLevel(window);
     if (widget == nullptr) {
         return;
@@ -33,7 +57,7 @@ void ViewAgent::Operate(HWND window) {
     if (owner != nullptr && widget->parentWidget() != owner) {
         widget->setParent(owner, widget->windowFlags());  // stays on top of its owner
     }
-    widget->move(window->rect.left, window->rect.top);
+    Place(widget, owner, window->templateName);
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
     if (QGuiApplication::platformName() != "offscreen") {
@@ -53,6 +77,12 @@ void ViewAgent::Operate(HWND window) {
     if (!HasEnded(window)) {
         loop.exec();
     }
+    // The loop ended with the window open: the application quits (and every loop now returns
+    // at once). The window ends as Cancel, as Escape ends it; one that Escape does not end is
+    // ended by the desktop.
+    if (!HasEnded(window)) {
+        Act([](WindowOperator& op) { op.PressKey(Key::Escape); });
+    }
     m_running.pop_back();
     if (IsWindow(window)) {
         widget->hide();
@@ -68,7 +98,7 @@ void ViewAgent::EndFinishedLoops() {
 }
 
 void ViewAgent::OperateFileDialog(HWND window) {
-    QWidget* owner = m_running.empty() ? nullptr : WindowMirror::Instance().WidgetOf(m_running.back().window);
+    QWidget* owner = Owner();
     while (!HasEnded(window)) {
         const std::string answer = ChooseFile(window, owner);
         Act([&answer](WindowOperator& op) { op.Choose(answer); });

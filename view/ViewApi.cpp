@@ -24,7 +24,10 @@ QApplication* StartQt(bool offscreenWithoutDisplay) {
 }  // namespace
 
 extern "C" CAgent* QDViewAgent(const char** whyNot) {
-    g_why = view::DisplayProblem();
+    g_why = view::WrongThread();
+    if (g_why.empty()) {
+        g_why = view::DisplayProblem();
+    }
     if (g_why.empty() && StartQt(false) != nullptr) {
         return &view::ViewAgent::Instance();
     }
@@ -33,6 +36,8 @@ extern "C" CAgent* QDViewAgent(const char** whyNot) {
     }
     return nullptr;
 }
+
+extern "C" void QDViewSetOwner(QWidget* owner) { view::ViewAgent::Instance().SetHostOwner(owner); }
 
 extern "C" int QDViewScreenshot(HWND window, const char* pngPath, const char** error) {
     g_why.clear();

@@ -41,8 +41,8 @@ int Step(const std::wstring& text, int at, int direction) {
 bool EditKey(WindowOperator& op, HWND edit, const QKeyEvent* event) {
     const int id = edit->id;
     const std::wstring& text = edit->text;
-    const int start = edit->selStart;
-    const int caret = edit->selEnd;
+    const int start = edit->anchor;
+    const int caret = edit->caret;
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     switch (event->key()) {

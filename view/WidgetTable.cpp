@@ -21,12 +21,10 @@
 #include "OwnerDrawWidget.h"
 #include "ViewInput.h"
 #include "ViewRuntime.h"
-#include "platform/afx/FolderBrowser.h"
 
 namespace view {
 namespace {
 
-constexpr DWORD SS_TYPEMASK = 0x0003;  // SS_LEFT 0, SS_CENTER 1, SS_RIGHT 2
 constexpr int kComboHeight = 22;      // the closed box; the model's height includes the list
 
 DWORD ButtonType(HWND hwnd) { return hwnd->style & BS_TYPEMASK; }
@@ -62,10 +60,17 @@ public:
     }
 
 protected:
+    // The title bar's close asks the model, which hides the window once it ended; a close the
+    // program asks for (the application quitting closes every window) ends it as Cancel and
+    // closes, so that the quit goes on.
     void closeEvent(QCloseEvent* event) override {
-        event->ignore();
         if (IsWindow(m_hwnd) && !m_hwnd->modalEnded) {
             Act([](WindowOperator& op) { op.PressKey(Key::Escape); });
+        }
+        if (event->spontaneous()) {
+            event->ignore();
+        } else {
+            event->accept();
         }
     }
     void paintEvent(QPaintEvent*) override {
@@ -239,8 +244,8 @@ void SyncMultiLineEdit(HWND hwnd, QWidget* widget) {
     edit->setReadOnly(Has(hwnd, ES_READONLY));
     ShowReadOnly(edit, Has(hwnd, ES_READONLY));
     QTextCursor cursor = edit->textCursor();
-    cursor.setPosition(ShownIndex(hwnd->text, hwnd->selStart));
-    cursor.setPosition(ShownIndex(hwnd->text, hwnd->selEnd), QTextCursor::KeepAnchor);
+    cursor.setPosition(ShownIndex(hwnd->text, hwnd->anchor));
+    cursor.setPosition(ShownIndex(hwnd->text, hwnd->caret), QTextCursor::KeepAnchor);
     edit->setTextCursor(cursor);
 }
 
@@ -260,8 +265,8 @@ void SyncEdit(HWND hwnd, QWidget* widget) {
     }
     edit->setReadOnly(Has(hwnd, ES_READONLY));
     ShowReadOnly(edit, Has(hwnd, ES_READONLY));
-    const int start = ShownIndex(hwnd->text, hwnd->selStart);
-    const int end = ShownIndex(hwnd->text, hwnd->selEnd);
+    const int start = ShownIndex(hwnd->text, hwnd->anchor);
+    const int end = ShownIndex(hwnd->text, hwnd->caret);
     if (start == end) {
         edit->setCursorPosition(end);
     } else {
@@ -276,9 +281,9 @@ QWidget* CreateStatic(HWND hwnd, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     Qt::Alignment horizontal = Qt::AlignLeft;
-    if ((hwnd->style & SS_TYPEMASK) == 1) {
+    if ((hwnd->style & SS_TYPEMASK) == SS_CENTER) {
         horizontal = Qt::AlignHCenter;
-    } else if ((hwnd->style & SS_TYPEMASK) == 2) {
+    } else if ((hwnd->style & SS_TYPEMASK) == SS_RIGHT) {
         horizontal = Qt::AlignRight;
     }
     // A label centred on its height shows one line; the others wrap at word breaks.
@@ -300,8 +305,7 @@ void SyncStatic(HWND hwnd, QWidget* widget) {
 // The folder chooser's list is a tree: "Computer", the folders down to the selection, each
 // inside the one before, and the selection's subfolders inside it.
 bool TakesFolderTree(HWND hwnd) {
-    return hwnd->cls == WindowClass::ListBox && hwnd->id == kFolderBrowserTreeId &&
-           hwnd->parent != nullptr && hwnd->parent->templateName == L"BrowseForFolder";
+    return hwnd->cls == WindowClass::FolderTree;
 }
 QWidget* CreateFolderTree(HWND, QWidget* parent) {
     auto* tree = new QTreeWidget(parent);

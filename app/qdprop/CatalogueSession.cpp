@@ -87,7 +87,7 @@ std::unique_ptr<Catalogue> OpenProfileCatalogue(bool create) {
     options.create = create;
     options.busyTimeoutMs = profile.CatalogueBusyTimeoutMs();
     try {
-        return Catalogue::Open(profile.CatalogueFile(), options);
+        return Catalogue::Open(profile.CatalogueLocation(), options);
     } catch (const CatalogueError& e) {
         throw BadInput(e.what());
     }
@@ -112,7 +112,7 @@ CatalogueSession::CatalogueSession(const std::wstring& path, RecordKind kind, bo
         throw BadInput(e.what());
     }
     if (m_record && m_record->kind != kind) {
-        throw BadInput("the catalogue " + m_catalogue->File() + " keeps " + win32::Narrow(path) +
+        throw BadInput("the catalogue " + m_catalogue->Location() + " keeps " + win32::Narrow(path) +
                        " as a " + RecordKindName(m_record->kind) + ": use qdprop " +
                        RecordKindName(m_record->kind) + ", or qdprop catalogue forget it first");
     }

@@ -139,8 +139,9 @@ bool FillDocumentRecord(const std::wstring& drivePath, FilePropRecord& record, s
         return false;
     }
     record.strName = name;
-    // A server folder goes without its final "/"; a local folder keeps its final backslash.
-    record.strFolder = cut == std::wstring::npos ? L"" : drivePath.substr(0, server ? cut : cut + 1);
+    // The folder keeps its final separator, so the local full path (folder and name joined) is
+    // the document's path, on the server too.
+    record.strFolder = cut == std::wstring::npos ? L"" : drivePath.substr(0, cut + 1);
 
     const size_t dot = name.find_last_of(L'.');
     const std::wstring extension = dot == std::wstring::npos ? L"" : win32::ToLowerCase(name.substr(dot + 1));

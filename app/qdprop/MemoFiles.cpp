@@ -9,6 +9,7 @@ MemoFiles::MemoFiles(const std::wstring& folder, const std::wstring& name) {
     // The path the library asks the host about: a server document's local copy.
     std::wstring localPath = folder + name;
     if (QDC_IsFileInServer(folder.c_str()) != 0) {
+        // The host takes a doubled "/" as one.
         const std::wstring serverPath = folder + L"/" + name;
         wchar_t local[kQdcBufferSize] = {};
         QDC_ServerFileNameToLocalFileName(serverPath.c_str(), local, 0);

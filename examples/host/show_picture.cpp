@@ -1,6 +1,7 @@
 // An example host: shows the property sheet of one picture, hears the read-only message and
 // prints the record's fields that the library changed.
-//   show_picture PICTURE [PROFILE]    PICTURE: a drive path (C:\Docs\a.jpg, Z:\home\a.jpg)
+//   show_picture PICTURE [PROFILE]    PICTURE: a drive path (C:\Docs\a.jpg, Z:\home\a.jpg) or
+//                                     a path on the host's server (srv/a/e.jpg)
 #include <qdprop/QDProp.h>
 
 #include <clocale>
@@ -43,8 +44,9 @@ int main(int argc, char** argv) {
     path.resize(length == static_cast<size_t>(-1) ? 0 : length);
     FilePropRecord record;  // what the host knows of the picture; here only where it is
     record.nKind = kKindPicture;
-    record.strFolder = path.substr(0, path.rfind(L'\\') + 1);  // ends with the separator
-    record.strName = path.substr(path.rfind(L'\\') + 1);
+    const size_t cut = path.find_last_of(L"\\/") + 1;  // a server path separates with "/"
+    record.strFolder = path.substr(0, cut);             // ends with the separator
+    record.strName = path.substr(cut);
     const FilePropRecord before = record;
     MainWindow window;
     theApp.m_pMainWnd = &window;

@@ -5,16 +5,14 @@
 #include "Navigation.h"
 
 std::wstring AccessibleName(HWND control) {
-    if (!IsWindow(control) || control->parent == nullptr ||
-        !(control->cls == WindowClass::Edit || control->cls == WindowClass::ListBox ||
-          control->cls == WindowClass::ComboBox)) {
+    if (!IsWindow(control) || control->parent == nullptr || !RowOf(control).namedByLabel) {
         return std::wstring();
     }
     const std::vector<HWND>& siblings = control->parent->children;
     auto at = std::find(siblings.begin(), siblings.end(), control);
     while (at != siblings.begin()) {
         HWND before = *--at;
-        if (before->cls == WindowClass::Static && !before->text.empty()) {
+        if (RowOf(before).isLabel && !before->text.empty()) {
             return (before->style & SS_NOPREFIX) != 0 ? before->text
                                                       : WithoutMnemonic(before->text);
         }
@@ -23,4 +21,9 @@ std::wstring AccessibleName(HWND control) {
         }
     }
     return std::wstring();
+}
+
+AccessibleRole AccessibleRoleOf(HWND control) {
+    const auto role = RowOf(control).role;
+    return role != nullptr ? role(control) : AccessibleRole::Window;
 }

@@ -19,6 +19,9 @@ public:
     virtual ~CAgent() = default;
     // Operates `window`, the modal window now on top, until it ends.
     virtual void Operate(HWND window) = 0;
+    // Why this agent cannot operate windows for the calling thread (one line), or empty when it
+    // can: asked before a library builds any window, so a refused call shows nothing.
+    virtual std::string Refusal() const { return std::string(); }
 };
 
 struct ShownMessage {

@@ -18,7 +18,50 @@ size_t BreakLength(const std::wstring& text, size_t at) {
     return text.compare(at, 2, L"\r\n") == 0 ? 2 : 1;
 }
 
+bool IsBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
 }  // namespace
+
+size_t CaretStep(const std::wstring& text, size_t caret, int direction) {
+    caret = std::min(caret, text.size());
+    if (direction < 0) {
+        if (caret == 0) {
+            return 0;
+        }
+        return caret >= 2 && text.compare(caret - 2, 2, L"\r\n") == 0 ? caret - 2 : caret - 1;
+    }
+    if (caret == text.size()) {
+        return caret;
+    }
+    return caret + BreakLength(text, caret);
+}
+
+size_t WordStep(const std::wstring& text, size_t caret, int direction) {
+    caret = std::min(caret, text.size());
+    if (direction < 0) {
+        if (caret > 0 && IsBreak(text[caret - 1])) {
+            return CaretStep(text, caret, -1);
+        }
+        while (caret > 0 && IsBlank(text[caret - 1])) {
+            --caret;
+        }
+        while (caret > 0 && !IsBlank(text[caret - 1]) && !IsBreak(text[caret - 1])) {
+            --caret;
+        }
+        return caret;
+    }
+    if (caret < text.size() && IsBreak(text[caret])) {
+        return CaretStep(text, caret, 1);
+    }
+    while (caret < text.size() && !IsBlank(text[caret]) && !IsBreak(text[caret])) {
+        ++caret;
+    }
+    while (caret < text.size() && IsBlank(text[caret])) {
+        ++caret;
+    }
+    return caret;
+}
 
 size_t CaretAfterKey(const std::wstring& text, size_t caret, bool multiLine, Key key) {
     caret = std::min(caret, text.size());
@@ -26,8 +69,10 @@ size_t CaretAfterKey(const std::wstring& text, size_t caret, bool multiLine, Key
     const size_t end = LineEnd(text, caret);
     switch (key) {
         case Key::Home:
+        case Key::ShiftHome:
             return multiLine ? start : 0;
         case Key::End:
+        case Key::ShiftEnd:
             return multiLine ? end : text.size();
         case Key::Down:
             if (!multiLine || end == text.size()) {

@@ -42,7 +42,7 @@ INT_PTR CFileDialog::DoModal() {
     m_strInitialDir = CString(m_ofn.lpstrInitialDir);
     const int bar = m_strFilter.Find(L'|');
     const CString type = bar >= 0 ? m_strFilter.Left(bar) : m_strFilter;
-    HWND hwnd = CreateWindowRecord(WindowClass::Dialog, nullptr, 0,
+    HWND hwnd = CreateWindowRecord(WindowClass::FileDialog, nullptr, 0,
                                    m_bOpenFileDialog ? L"Open" : L"Save As", WS_VISIBLE, kWindow);
     hwnd->templateName = L"FileDialog";
     CreateWindowRecord(WindowClass::Static, hwnd, IDC_FILEDIALOG_FOLDER, m_strInitialDir.Str(),

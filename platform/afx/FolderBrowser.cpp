@@ -31,7 +31,7 @@ struct ControlSpec {
 const ControlSpec kControls[] = {
     {kFolderBrowserTitleId, WindowClass::Static, L"", 0, {12, 10, 318, 46}},
     {kFolderBrowserTreeId,
-     WindowClass::ListBox,
+     WindowClass::FolderTree,
      L"",
      LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
      {12, 50, 318, 326}},

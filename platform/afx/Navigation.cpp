@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "WindowClasses.h"
+
 std::vector<HWND> ControlOrder(HWND top) {
     std::vector<HWND> order;
     if (!IsWindow(top)) {
@@ -10,18 +12,18 @@ std::vector<HWND> ControlOrder(HWND top) {
     bool pagesAdded = false;
     const auto addPages = [&] {
         for (HWND page : top->children) {
-            if (page->cls == WindowClass::Dialog) {
+            if (IsPage(page)) {
                 order.insert(order.end(), page->children.begin(), page->children.end());
             }
         }
         pagesAdded = true;
     };
     for (HWND child : top->children) {
-        if (child->cls == WindowClass::Dialog) {
+        if (IsPage(child)) {
             continue;
         }
         order.push_back(child);
-        if (child->cls == WindowClass::TabControl) {
+        if (IsKind(child, WindowKind::Tabs)) {
             addPages();
         }
     }
@@ -32,8 +34,9 @@ std::vector<HWND> ControlOrder(HWND top) {
 }
 
 bool IsTabStop(HWND control) {
-    return IsWindow(control) && (control->style & WS_TABSTOP) != 0 && IsWindowVisible(control) &&
-           IsWindowEnabled(control);
+    const auto focusable = RowOf(control).focusable;
+    return IsWindow(control) && (control->style & WS_TABSTOP) != 0 && focusable != nullptr &&
+           focusable(control) && IsWindowVisible(control) && IsWindowEnabled(control);
 }
 
 HWND FirstTabStop(HWND window) {

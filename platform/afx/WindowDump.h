@@ -14,8 +14,7 @@
 
 #include <string>
 
+#include "JsonQuote.h"
 #include "WindowModel.h"
 
 std::string DumpWindow(HWND window, bool all);
-// A JSON string literal of the text, UTF-8.
-std::string JsonQuote(const std::wstring& text);

@@ -1,11 +1,9 @@
 #include "WindowModel.h"
 
 #include <algorithm>
-#include <cwctype>
+#include <cstring>
+#include <unordered_map>
 #include <unordered_set>
-
-#include "Wnd.h"
-#include "platform/win32/DriveNamespace.h"
 
 namespace {
 
@@ -27,225 +25,34 @@ void Changed(HWND hwnd, WindowChange change) {
     }
 }
 
-void Notify(HWND hwnd, WORD code) {
-    if (hwnd->parent != nullptr) {
-        SendMessageW(hwnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(hwnd->id), code),
-                     reinterpret_cast<LPARAM>(hwnd));
-    }
-}
+struct RegisteredClass {
+    const wchar_t* name = L"";
+    WNDPROC procedure = nullptr;
+};
 
-LRESULT CopyText(const std::wstring& text, LPARAM lParam) {
-    auto* out = reinterpret_cast<wchar_t*>(lParam);
-    if (out != nullptr) {
-        std::wcscpy(out, text.c_str());
-    }
-    return static_cast<LRESULT>(text.size());
-}
-
-// The list behaviour shared by list boxes and the list of a combo box.
-LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto& items = hwnd->items;
-    const int count = static_cast<int>(items.size());
-    const int index = static_cast<int>(static_cast<intptr_t>(wParam));
-    const bool combo = hwnd->cls == WindowClass::ComboBox;
-    switch (message) {
-        case LB_ADDSTRING:
-        case CB_ADDSTRING:
-            items.emplace_back(reinterpret_cast<LPCWSTR>(lParam));
-            Changed(hwnd, WindowChange::Items);
-            return count;
-        case LB_DELETESTRING:
-        case CB_DELETESTRING:
-            if (index < 0 || index >= count) {
-                return LB_ERR;
-            }
-            items.erase(items.begin() + index);
-            if (hwnd->curSel == index) {
-                hwnd->curSel = -1;
-            } else if (hwnd->curSel > index) {
-                --hwnd->curSel;
-            }
-            Changed(hwnd, WindowChange::Items);
-            return count - 1;
-        case LB_RESETCONTENT:
-        case CB_RESETCONTENT:
-            items.clear();
-            hwnd->curSel = -1;
-            Changed(hwnd, WindowChange::Items);
-            return 0;
-        case LB_GETCOUNT:
-        case CB_GETCOUNT:
-            return count;
-        case LB_GETCURSEL:
-        case CB_GETCURSEL:
-            return hwnd->curSel;
-        case LB_SETCURSEL:
-        case CB_SETCURSEL:
-            if (index < -1 || index >= count) {
-                hwnd->curSel = -1;
-                Changed(hwnd, WindowChange::Items);
-                return index == -1 && !combo ? 0 : LB_ERR;
-            }
-            hwnd->curSel = index;
-            if (combo) {
-                hwnd->text = index >= 0 ? items[static_cast<size_t>(index)] : L"";
-            }
-            Changed(hwnd, WindowChange::Items);
-            return index == -1 && combo ? CB_ERR : index;
-        case LB_GETTEXT:
-        case CB_GETLBTEXT:
-            if (index < 0 || index >= count) {
-                return LB_ERR;
-            }
-            return CopyText(items[static_cast<size_t>(index)], lParam);
-        case LB_GETTEXTLEN:
-        case CB_GETLBTEXTLEN:
-            if (index < 0 || index >= count) {
-                return LB_ERR;
-            }
-            return static_cast<LRESULT>(items[static_cast<size_t>(index)].size());
-        case LB_FINDSTRINGEXACT: {
-            // Searches the whole list, starting after wParam and wrapping round, without regard
-            // to case.
-            const auto* wanted = reinterpret_cast<LPCWSTR>(lParam);
-            if (wanted == nullptr || count == 0) {
-                return LB_ERR;
-            }
-            const int start = index >= 0 && index < count ? index + 1 : 0;
-            for (int k = 0; k < count; ++k) {
-                const int i = (start + k) % count;
-                if (win32::EqualsNoCase(items[static_cast<size_t>(i)], wanted)) {
-                    return i;
-                }
-            }
-            return LB_ERR;
-        }
-        default:
-            return 0;
-    }
-}
-
-// The selection and caret of an edit: EM_SETSEL clamps to the text (-1 as the start keeps the
-// caret and drops the selection, -1 as the end means the end of the text), EM_REPLACESEL types
-// over the selection and puts the caret after what it typed.
-LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const int length = static_cast<int>(hwnd->text.size());
-    switch (message) {
-        case EM_SETREADONLY:
-            hwnd->style = wParam != 0 ? hwnd->style | ES_READONLY : hwnd->style & ~ES_READONLY;
-            Changed(hwnd, WindowChange::State);
-            return TRUE;
-        case EM_GETSEL:
-            if (wParam != 0) {
-                *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(hwnd->selStart);
-            }
-            if (lParam != 0) {
-                *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(hwnd->selEnd);
-            }
-            return MAKELPARAM(static_cast<WORD>(std::min(hwnd->selStart, 0xFFFF)),
-                              static_cast<WORD>(std::min(hwnd->selEnd, 0xFFFF)));
-        case EM_SETSEL: {
-            const auto clamp = [length](intptr_t v) {
-                return v < 0 || v > length ? length : static_cast<int>(v);
-            };
-            const auto start = static_cast<intptr_t>(wParam);
-            const auto end = static_cast<intptr_t>(lParam);
-            if (start == -1) {
-                hwnd->selStart = hwnd->selEnd;
-            } else {
-                hwnd->selStart = std::min(clamp(start), clamp(end));
-                hwnd->selEnd = std::max(clamp(start), clamp(end));
-            }
-            Changed(hwnd, WindowChange::State);
-            return 0;
-        }
-        case EM_REPLACESEL: {
-            const std::wstring typed = lParam != 0 ? reinterpret_cast<LPCWSTR>(lParam) : L"";
-            const int start = std::min(hwnd->selStart, length);
-            const int end = std::min(hwnd->selEnd, length);
-            hwnd->text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), typed);
-            hwnd->selStart = hwnd->selEnd = start + static_cast<int>(typed.size());
-            Changed(hwnd, WindowChange::Text);
-            Notify(hwnd, EN_CHANGE);
-            return 0;
-        }
-        default:
-            return 0;
-    }
-}
-
-LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const int index = static_cast<int>(wParam);
-    const bool valid = index >= 0 && index < static_cast<int>(hwnd->items.size());
-    switch (message) {
-        case TCM_GETITEMCOUNT:
-            return static_cast<LRESULT>(hwnd->items.size());
-        case TCM_GETCURSEL:
-            return hwnd->curSel;
-        case TCM_SETCURSEL: {
-            if (!valid) {
-                return -1;
-            }
-            const int previous = hwnd->curSel;
-            hwnd->curSel = index;
-            Changed(hwnd, WindowChange::State);
-            return previous;
-        }
-        case TCM_SETITEMW: {
-            const auto* item = reinterpret_cast<const TCITEMW*>(lParam);
-            if (!valid || item == nullptr) {
-                return FALSE;
-            }
-            if ((item->mask & TCIF_TEXT) != 0 && item->pszText != nullptr) {
-                hwnd->items[static_cast<size_t>(index)] = item->pszText;
-                Changed(hwnd, WindowChange::Items);
-            }
-            return TRUE;
-        }
-        case TCM_GETITEMW: {
-            auto* item = reinterpret_cast<TCITEMW*>(lParam);
-            if (!valid || item == nullptr) {
-                return FALSE;
-            }
-            if ((item->mask & TCIF_TEXT) != 0 && item->pszText != nullptr && item->cchTextMax > 0) {
-                const std::wstring& text = hwnd->items[static_cast<size_t>(index)];
-                const size_t n = std::min(text.size(), static_cast<size_t>(item->cchTextMax - 1));
-                std::wmemcpy(item->pszText, text.data(), n);
-                item->pszText[n] = 0;
-            }
-            return TRUE;
-        }
-        default:
-            return 0;
-    }
+std::unordered_map<WindowClass, RegisteredClass>& Classes() {
+    static std::unordered_map<WindowClass, RegisteredClass> classes;
+    return classes;
 }
 
 }  // namespace
 
+void RegisterWindowClass(WindowClass cls, const wchar_t* name, WNDPROC procedure) {
+    Classes()[cls] = {name, procedure};
+}
+
 const wchar_t* WindowClassName(WindowClass cls) {
-    switch (cls) {
-        case WindowClass::Frame:
-            return L"Frame";
-        case WindowClass::Dialog:
-        case WindowClass::PropertySheet:
-        case WindowClass::MessageBox:
-            return L"#32770";
-        case WindowClass::Button:
-            return L"Button";
-        case WindowClass::Edit:
-            return L"Edit";
-        case WindowClass::Static:
-            return L"Static";
-        case WindowClass::ListBox:
-            return L"ListBox";
-        case WindowClass::ComboBox:
-            return L"ComboBox";
-        case WindowClass::DateTimePicker:
-            return L"SysDateTimePick32";
-        case WindowClass::TabControl:
-            return L"SysTabControl32";
+    const auto it = Classes().find(cls);
+    return it != Classes().end() ? it->second.name : L"";
+}
+
+void NotifyObservers(HWND hwnd, WindowChange change) { Changed(hwnd, change); }
+
+void NotifyParent(HWND hwnd, WORD code) {
+    if (IsWindow(hwnd) && hwnd->parent != nullptr) {
+        SendMessageW(hwnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(hwnd->id), code),
+                     reinterpret_cast<LPARAM>(hwnd));
     }
-    return L"";
 }
 
 void AddWindowObserver(WindowObserver* observer) { Observers().push_back(observer); }
@@ -255,14 +62,18 @@ void RemoveWindowObserver(WindowObserver* observer) {
     list.erase(std::remove(list.begin(), list.end(), observer), list.end());
 }
 
-HWND CreateWindowRecord(WindowClass cls, HWND parent, int id, const std::wstring& text,
-                        DWORD style, const RECT& rect) {
+HWND CreateWindowRecord(WindowClass cls, HWND parent, int id, const std::wstring& text, DWORD style,
+                        const RECT& rect) {
     auto* hwnd = new HWND__;
     hwnd->cls = cls;
     hwnd->id = id;
     hwnd->text = text;
     hwnd->style = style;
     hwnd->rect = rect;
+    const auto registered = Classes().find(cls);
+    hwnd->proc = registered != Classes().end() && registered->second.procedure != nullptr
+                     ? registered->second.procedure
+                     : DefWindowProcW;
     hwnd->parent = IsWindow(parent) ? parent : nullptr;
     LiveWindows().insert(hwnd);
     if (hwnd->parent != nullptr) {
@@ -295,25 +106,27 @@ BOOL DestroyWindow(HWND hwnd) {
         g_focus = nullptr;
     }
     Changed(hwnd, WindowChange::Destroyed);
-    if (hwnd->wnd != nullptr) {
-        hwnd->wnd->m_hWnd = nullptr;
-    }
-    if (hwnd->temp) {
-        hwnd->temp->m_hWnd = nullptr;
-    }
     LiveWindows().erase(hwnd);
+    hwnd->extra.reset();
     delete hwnd;
     return TRUE;
 }
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!IsWindow(hwnd)) {
-        return 0;
+    return IsWindow(hwnd) ? CallWindowProcW(hwnd->proc, hwnd, message, wParam, lParam) : 0;
+}
+
+WNDPROC SetWindowProc(HWND hwnd, WNDPROC procedure) {
+    if (!IsWindow(hwnd) || procedure == nullptr) {
+        return nullptr;
     }
-    if (hwnd->wnd != nullptr) {
-        return AfxCallWndProc(hwnd->wnd, message, wParam, lParam);
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    const WNDPROC previous = hwnd->proc;
+    hwnd->proc = procedure;
+    return previous;
+}
+
+LRESULT CallWindowProcW(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return procedure != nullptr && IsWindow(hwnd) ? procedure(hwnd, message, wParam, lParam) : 0;
 }
 
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -323,11 +136,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT:
             hwnd->text = lParam != 0 ? reinterpret_cast<LPCWSTR>(lParam) : L"";
-            hwnd->selStart = hwnd->selEnd = 0;  // a new text puts the caret at its start
+            hwnd->anchor = hwnd->caret = 0;  // a new text puts the caret at its start
             Changed(hwnd, WindowChange::Text);
-            if (hwnd->cls == WindowClass::Edit) {
-                Notify(hwnd, EN_CHANGE);
-            }
             return TRUE;
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(hwnd->text.size());
@@ -343,68 +153,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(n);
         }
         default:
-            break;
-    }
-    switch (hwnd->cls) {
-        case WindowClass::Button:
-            switch (message) {
-                case BM_GETCHECK:
-                    return hwnd->check;
-                case BM_SETCHECK:
-                    hwnd->check = static_cast<int>(wParam);
-                    Changed(hwnd, WindowChange::State);
-                    return 0;
-                case BM_CLICK:
-                    if ((hwnd->style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-                        hwnd->check = hwnd->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-                        Changed(hwnd, WindowChange::State);
-                    }
-                    Notify(hwnd, BN_CLICKED);
-                    return 0;
-                default:
-                    return 0;
-            }
-        case WindowClass::Edit:
-            return EditProc(hwnd, message, wParam, lParam);
-        case WindowClass::ListBox:
-        case WindowClass::ComboBox:
-            return ListProc(hwnd, message, wParam, lParam);
-        case WindowClass::TabControl:
-            return TabProc(hwnd, message, wParam, lParam);
-        case WindowClass::DateTimePicker:
-            if (message == DTM_SETSYSTEMTIME && lParam != 0) {
-                hwnd->time = *reinterpret_cast<const SYSTEMTIME*>(lParam);
-                Changed(hwnd, WindowChange::State);
-                return TRUE;
-            }
-            if (message == DTM_GETSYSTEMTIME && lParam != 0) {
-                *reinterpret_cast<SYSTEMTIME*>(lParam) = hwnd->time;
-                return GDT_VALID;
-            }
-            return 0;
-        case WindowClass::Dialog:
-        case WindowClass::PropertySheet:
-        case WindowClass::MessageBox:
-            // A message box has no framework object: any of its buttons ends it.
-            if (hwnd->cls == WindowClass::MessageBox && message == WM_COMMAND) {
-                EndDialog(hwnd, LOWORD(wParam));
-                return 0;
-            }
-            if (message == DM_GETDEFID) {
-                for (HWND child : hwnd->children) {
-                    if (child->cls == WindowClass::Button &&
-                        (child->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-                        return MAKELPARAM(static_cast<WORD>(child->id), 0x534B);
-                    }
-                }
-                return MAKELPARAM(IDOK, 0x534B);
-            }
-            return 0;
-        case WindowClass::Frame:
-        case WindowClass::Static:
             return 0;
     }
-    return 0;
 }
 
 HWND GetDlgItem(HWND parent, int id) {

@@ -3,7 +3,9 @@
 // observe the model (WindowObserver) and show it.
 //
 // A record lives from CreateWindowRecord to DestroyWindow; an HWND of a destroyed window is
-// never dereferenced (IsWindow answers FALSE and the calls do nothing).
+// never dereferenced (IsWindow answers FALSE and the calls do nothing). Messages go to the
+// procedure the window was made with (its class's, WindowClasses.h) or the one a framework put
+// in its place (SetWindowProc); the model knows no framework object.
 #pragma once
 
 #include <memory>
@@ -12,8 +14,6 @@
 
 #include "platform/win32/WinTypes.h"
 #include "platform/win32/WinUser.h"
-
-class CWnd;
 
 enum class WindowClass {
     Frame,  // a top-level window of the host
@@ -27,10 +27,24 @@ enum class WindowClass {
     DateTimePicker,
     TabControl,
     MessageBox,
+    FileDialog,  // the open-file dialog, which a view shows as its own file dialog
+    FolderTree,  // the folder chooser's list, which a view shows as a tree
 };
 
-// The window class names that dumps and FindWindowEx speak of.
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+// Makes the class known to the window manager: its Windows name and the procedure its windows
+// start with. The registry of window classes registers every class when the library loads.
+void RegisterWindowClass(WindowClass cls, const wchar_t* name, WNDPROC procedure);
+// The registered name that dumps and FindWindowEx speak of; "" for a class not registered.
 const wchar_t* WindowClassName(WindowClass cls);
+
+// What another layer keeps with a window (the framework its objects), freed with the window
+// after every message of its destruction.
+class WindowExtra {
+public:
+    virtual ~WindowExtra() = default;
+};
 
 struct HWND__ {
     WindowClass cls = WindowClass::Static;
@@ -40,16 +54,17 @@ struct HWND__ {
     RECT rect;  // in the parent's client coordinates; screen coordinates for a top-level window
     HWND parent = nullptr;
     std::vector<HWND> children;  // in creation order, which is the tab order
-    CWnd* wnd = nullptr;         // the permanent framework object, when one is attached
-    std::unique_ptr<CWnd> temp;  // the wrapper handed out when there is none
+    WNDPROC proc = nullptr;      // the procedure messages go to
+    std::unique_ptr<WindowExtra> extra;
     int check = BST_UNCHECKED;
     std::vector<std::wstring> items;
     int curSel = -1;
     SYSTEMTIME time;
     std::wstring templateName;  // the template a dialog was made from, for dumps
     HWND focus = nullptr;       // the focused control, kept by the top-level window
-    int selStart = 0;           // an edit's selection; the caret is at selEnd
-    int selEnd = 0;
+    int anchor = 0;             // an edit's selection runs from the anchor to the caret,
+    int caret = 0;              // which may stand before it
+    bool dropped = false;       // a combo box's list is open
     bool modalEnded = false;
     INT_PTR modalResult = 0;
 };
@@ -77,8 +92,17 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 inline LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendMessageW(hwnd, message, wParam, lParam);
 }
-// The class's own behaviour, for messages no framework object handled.
+// Puts `procedure` in the place of the window's procedure; returns the one it replaces (which
+// the new one calls for what it does not handle), or null for no window.
+WNDPROC SetWindowProc(HWND hwnd, WNDPROC procedure);
+LRESULT CallWindowProcW(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// What every window does: its text (WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH). A class's
+// procedure calls it for the messages it does not handle itself.
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// For class procedures: tells the observers of a change, and the parent of a notification
+// (WM_COMMAND with the window's id and `code`).
+void NotifyObservers(HWND hwnd, WindowChange change);
+void NotifyParent(HWND hwnd, WORD code);
 
 HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND hwnd);

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "EditCaret.h"
+#include "EditControl.h"
 #include "Navigation.h"
 #include "PropertySheet.h"
+#include "WindowClasses.h"
 #include "platform/win32/DriveNamespace.h"
 
 namespace {
@@ -14,50 +15,14 @@ std::string Describe(int id) { return "control " + std::to_string(id); }
 
 bool IsShownAndEnabled(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
 
-DWORD ButtonType(HWND hwnd) { return hwnd->style & BS_TYPEMASK; }
-
-bool IsPushButton(HWND hwnd) {
-    return IsWindow(hwnd) && hwnd->cls == WindowClass::Button &&
-           (ButtonType(hwnd) == BS_PUSHBUTTON || ButtonType(hwnd) == BS_DEFPUSHBUTTON);
-}
-
-bool IsClickable(HWND hwnd) {
-    return IsWindow(hwnd) && hwnd->cls == WindowClass::Button && ButtonType(hwnd) != BS_GROUPBOX &&
-           IsShownAndEnabled(hwnd);
-}
-
-bool IsMultiLineEdit(HWND hwnd) {
-    return IsWindow(hwnd) && hwnd->cls == WindowClass::Edit && (hwnd->style & ES_MULTILINE) != 0;
-}
-
-bool IsTypable(HWND hwnd) {
-    return IsWindow(hwnd) && hwnd->cls == WindowClass::Edit && (hwnd->style & ES_READONLY) == 0 &&
-           IsShownAndEnabled(hwnd);
-}
-
-void Replace(HWND edit, const std::wstring& text) {
-    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void SetCaret(HWND edit, int at) {
-    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(at), static_cast<LPARAM>(at));
-}
+bool Asks(bool (*rule)(HWND), HWND hwnd) { return rule != nullptr && rule(hwnd); }
 
 // Focus moved by the keyboard: an edit so reached has its text selected, ready to type over.
 void FocusByKey(HWND control) {
     ::SetFocus(control);
-    if (control->cls == WindowClass::Edit) {
+    if (RowOf(control).typable) {
         SendMessageW(control, EM_SETSEL, 0, -1);
     }
-}
-
-// Selects an item as a person does: the list's parent hears of the change.
-void ChooseItem(HWND control, int index) {
-    const bool combo = control->cls == WindowClass::ComboBox;
-    SendMessageW(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    SendMessageW(control->parent, WM_COMMAND,
-                 MAKEWPARAM(static_cast<WORD>(control->id), combo ? CBN_SELCHANGE : LBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(control));
 }
 
 }  // namespace
@@ -68,17 +33,7 @@ WindowOperator::WindowOperator(HWND top) : m_top(top) {
     }
 }
 
-HWND WindowOperator::CurrentPage() const {
-    if (m_top->cls != WindowClass::PropertySheet) {
-        return nullptr;
-    }
-    for (HWND child : m_top->children) {
-        if (child->cls == WindowClass::Dialog && (child->style & WS_VISIBLE) != 0) {
-            return child;
-        }
-    }
-    return nullptr;
-}
+HWND WindowOperator::CurrentPage() const { return ShownPage(m_top); }
 
 HWND WindowOperator::Find(int id) const {
     if (HWND page = CurrentPage(); page != nullptr) {
@@ -110,12 +65,8 @@ HWND WindowOperator::Usable(int id) const {
 
 void WindowOperator::Click(int id) {
     HWND control = Usable(id);
-    if (control->cls != WindowClass::Button) {
+    if (!Asks(RowOf(control).clickable, control)) {
         throw OperatorError(Describe(id) + " is not a button");
-    }
-    const DWORD type = control->style & BS_TYPEMASK;
-    if (type == BS_GROUPBOX) {
-        throw OperatorError(Describe(id) + " is a group box");
     }
     ::SetFocus(control);
     SendMessageW(control, BM_CLICK, 0, 0);
@@ -123,7 +74,7 @@ void WindowOperator::Click(int id) {
 
 HWND WindowOperator::TypableEdit(int id) const {
     HWND control = Usable(id);
-    if (control->cls != WindowClass::Edit) {
+    if (!RowOf(control).typable) {
         throw OperatorError(Describe(id) + " is not an edit box");
     }
     if ((control->style & ES_READONLY) != 0) {
@@ -136,7 +87,8 @@ void WindowOperator::Type(int id, const std::wstring& text) {
     HWND control = TypableEdit(id);
     ::SetFocus(control);
     SetWindowTextW(control, text.c_str());
-    SetCaret(control, static_cast<int>(control->text.size()));  // after what was typed
+    const auto end = static_cast<LPARAM>(control->text.size());  // after what was typed
+    SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(end), end);
 }
 
 void WindowOperator::Insert(int id, const std::wstring& text) {
@@ -144,13 +96,12 @@ void WindowOperator::Insert(int id, const std::wstring& text) {
     if (m_top->focus != control) {
         ::SetFocus(control);
     }
-    Replace(control, IsMultiLineEdit(control) ? text : text.substr(0, text.find_first_of(L"\r\n")));
+    TypeAtCaret(control, text);
 }
 
 void WindowOperator::SetFocus(int id) {
     HWND control = Usable(id);
-    if (control->cls == WindowClass::Static ||
-        (control->cls == WindowClass::Button && ButtonType(control) == BS_GROUPBOX)) {
+    if (!Asks(RowOf(control).focusable, control)) {
         throw OperatorError(Describe(id) + " does not take the focus");
     }
     ::SetFocus(control);
@@ -158,7 +109,7 @@ void WindowOperator::SetFocus(int id) {
 
 void WindowOperator::SetSelection(int id, int start, int end) {
     HWND control = Usable(id);
-    if (control->cls != WindowClass::Edit) {
+    if (!RowOf(control).typable) {
         throw OperatorError(Describe(id) + " is not an edit box");
     }
     SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
@@ -166,7 +117,7 @@ void WindowOperator::SetSelection(int id, int start, int end) {
 
 void WindowOperator::SetDate(int id, const SYSTEMTIME& date) {
     HWND control = Usable(id);
-    if (control->cls != WindowClass::DateTimePicker) {
+    if (!RowOf(control).takesDate) {
         throw OperatorError(Describe(id) + " is not a date-time picker");
     }
     ::SetFocus(control);
@@ -177,19 +128,19 @@ HWND WindowOperator::Focused() const { return IsWindow(m_top->focus) ? m_top->fo
 
 void WindowOperator::Select(int id, int index) {
     HWND control = Usable(id);
-    const bool combo = control->cls == WindowClass::ComboBox;
-    if (!combo && control->cls != WindowClass::ListBox) {
+    const auto select = RowOf(control).select;
+    if (select == nullptr) {
         throw OperatorError(Describe(id) + " is not a list or combo box");
     }
     if (index < -1 || index >= static_cast<int>(control->items.size())) {
         throw OperatorError(Describe(id) + " has no item " + std::to_string(index));
     }
     ::SetFocus(control);
-    ChooseItem(control, index);
+    select(control, index);
 }
 
 void WindowOperator::ShowPage(int index) {
-    if (m_top->cls != WindowClass::PropertySheet) {
+    if (!IsKind(m_top, WindowKind::PropertySheet)) {
         throw OperatorError("the window on top is not a property sheet");
     }
     HWND tab = GetDlgItem(m_top, AFX_IDC_TAB_CONTROL);
@@ -201,17 +152,14 @@ void WindowOperator::ShowPage(int index) {
 
 void WindowOperator::PressKey(Key key) {
     HWND focus = Focused();
+    if (focus != nullptr && IsShownAndEnabled(focus) && RowOf(focus).key != nullptr &&
+        RowOf(focus).key(focus, key)) {
+        return;
+    }
     switch (key) {
         case Key::Enter:
         case Key::CtrlEnter:
-            if (IsMultiLineEdit(focus) &&
-                (key == Key::CtrlEnter || (focus->style & ES_WANTRETURN) != 0)) {
-                if (IsTypable(focus)) {  // a read-only memo takes Enter and does nothing
-                    Replace(focus, L"\r\n");
-                }
-                return;
-            }
-            PressDefault(focus);
+            PressDefault();
             return;
         case Key::Tab:
         case Key::ShiftTab:
@@ -222,37 +170,12 @@ void WindowOperator::PressKey(Key key) {
         case Key::Escape:
             PressEscape();
             return;
-        case Key::Space:
-            if (IsClickable(focus)) {
-                SendMessageW(focus, BM_CLICK, 0, 0);
-            } else if (IsTypable(focus)) {
-                Replace(focus, L" ");
-            }
-            return;
-        case Key::Up:
-        case Key::Down:
-        case Key::Home:
-        case Key::End:
-            if (!IsShownAndEnabled(focus)) {
-                return;
-            }
-            if (focus->cls == WindowClass::ListBox || focus->cls == WindowClass::ComboBox) {
-                MoveInList(focus, key);
-            } else if (focus->cls == WindowClass::Edit) {
-                SetCaret(focus, static_cast<int>(CaretAfterKey(
-                                    focus->text, static_cast<size_t>(focus->selEnd),
-                                    IsMultiLineEdit(focus), key)));
-            }
-            return;
+        default:
+            return;  // a key that means nothing here
     }
 }
 
-void WindowOperator::PressDefault(HWND focus) {
-    // A focused push button takes Enter itself; otherwise the window's default button.
-    if (IsPushButton(focus) && IsShownAndEnabled(focus)) {
-        SendMessageW(focus, BM_CLICK, 0, 0);
-        return;
-    }
+void WindowOperator::PressDefault() {
     const int id = LOWORD(static_cast<uintptr_t>(SendMessageW(m_top, DM_GETDEFID, 0, 0)));
     HWND button = GetDlgItem(m_top, id);
     if (button != nullptr && !IsShownAndEnabled(button)) {
@@ -265,7 +188,7 @@ void WindowOperator::PressDefault(HWND focus) {
 void WindowOperator::PressEscape() {
     int id = IDCANCEL;
     HWND button = GetDlgItem(m_top, IDCANCEL);
-    if (m_top->cls == WindowClass::MessageBox && button == nullptr) {
+    if (IsKind(m_top, WindowKind::MessageBox) && button == nullptr) {
         // A box with only OK closes with OK; Yes/No must be answered.
         button = GetDlgItem(m_top, IDOK);
         if (button == nullptr || GetDlgItem(m_top, IDNO) != nullptr) {
@@ -278,31 +201,6 @@ void WindowOperator::PressEscape() {
     }
     SendMessageW(m_top, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                  reinterpret_cast<LPARAM>(button));
-}
-
-void WindowOperator::MoveInList(HWND control, Key key) {
-    const int count = static_cast<int>(control->items.size());
-    const int current = control->curSel;
-    if (count == 0) {
-        return;
-    }
-    int next = 0;
-    switch (key) {
-        case Key::Up:
-            next = current <= 0 ? 0 : current - 1;
-            break;
-        case Key::Down:
-            next = current < 0 ? 0 : std::min(current + 1, count - 1);
-            break;
-        case Key::End:
-            next = count - 1;
-            break;
-        default:
-            break;
-    }
-    if (next != current) {
-        ChooseItem(control, next);
-    }
 }
 
 void WindowOperator::PressMnemonic(wchar_t letter) {
@@ -318,9 +216,7 @@ void WindowOperator::PressMnemonic(wchar_t letter) {
     std::vector<HWND> hits;
     for (size_t k = 0; k < count; ++k) {
         HWND c = order[(start + k) % count];
-        const bool caption = (c->cls == WindowClass::Static && (c->style & SS_NOPREFIX) == 0) ||
-                             c->cls == WindowClass::Button;
-        if (caption && IsShownAndEnabled(c) && MnemonicOf(c->text) == wanted) {
+        if (Asks(RowOf(c).caption, c) && IsShownAndEnabled(c) && MnemonicOf(c->text) == wanted) {
             hits.push_back(c);
         }
     }
@@ -328,7 +224,7 @@ void WindowOperator::PressMnemonic(wchar_t letter) {
         return;
     }
     HWND hit = hits.front();
-    if (hit->cls == WindowClass::Static || ButtonType(hit) == BS_GROUPBOX) {
+    if (!Asks(RowOf(hit).clickable, hit)) {  // a label: the field after it
         if (HWND next = NextTabStop(m_top, hit, false); next != nullptr) {
             FocusByKey(next);
         }
@@ -341,7 +237,7 @@ void WindowOperator::PressMnemonic(wchar_t letter) {
 }
 
 void WindowOperator::Answer(const std::string& button) {
-    if (m_top->cls != WindowClass::MessageBox) {
+    if (!IsKind(m_top, WindowKind::MessageBox)) {
         throw OperatorError("no message box is showing");
     }
     const int id = button == "ok"       ? IDOK

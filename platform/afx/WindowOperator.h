@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Keys.h"
 #include "WindowModel.h"
 
 // Sent by Choose to the chooser on top (a file dialog, a folder or mail-folder chooser), with
@@ -20,20 +21,6 @@ class OperatorError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// The keys of a dialog, each as the system's dialogs take it:
-//   Enter     the focused push button, else the default button; in a multi-line edit whose
-//             style has ES_WANTRETURN a line break ("\r\n") at the caret
-//   CtrlEnter a line break in any multi-line edit; elsewhere as Enter
-//   Tab, ShiftTab  the next (previous) tab stop, wrapping round; an edit reached so has its
-//             whole text selected
-//   Escape    Cancel (IDCANCEL; a message box with only OK answers OK)
-//   Space     a click on the focused button or check box; a space typed in an edit
-//   Up, Down, Home, End  the previous, next, first, last item of a list or combo box (as a
-//             person's selection: the parent hears LBN_SELCHANGE / CBN_SELCHANGE); in an edit
-//             Home and End move the caret to the start and end of its line, Up and Down in a
-//             multi-line edit to the line above and below
-enum class Key { Enter, CtrlEnter, Tab, ShiftTab, Escape, Space, Up, Down, Home, End };
 
 class WindowOperator {
 public:
@@ -49,7 +36,8 @@ public:
     void Select(int id, int index);
     void ShowPage(int index);
     void PressEnter() { PressKey(Key::Enter); }
-    // A key on the focused control of the window.
+    // A key (Keys.h) on the focused control of the window: the control's class takes its own
+    // keys, the window the rest.
     void PressKey(Key key);
     // Alt+letter: the shown, enabled label or button whose caption underlines the letter (the
     // first after the focus, wrapping round). A label focuses the tab stop after it; a button
@@ -81,8 +69,7 @@ public:
 private:
     HWND Usable(int id) const;  // visible and enabled, or throws
     HWND TypableEdit(int id) const;  // a usable edit that is not read-only, or throws
-    void PressDefault(HWND focus);
+    void PressDefault();
     void PressEscape();
-    void MoveInList(HWND control, Key key);
     HWND m_top;
 };

@@ -1,5 +1,7 @@
 #include "Wnd.h"
 
+#include <memory>
+
 #include "DataExchange.h"
 #include "Exception.h"
 
@@ -14,39 +16,93 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap()
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
-CWnd::~CWnd() {
-    if (::IsWindow(m_hWnd) && m_hWnd->wnd == this) {
-        m_hWnd->wnd = nullptr;
+namespace {
+
+// What the framework keeps with a window: its permanent object, the wrapper FromHandle hands
+// out when there is none, and the procedure the framework's took the place of. Freed with the
+// window, which leaves the objects detached.
+class FrameworkLink : public WindowExtra {
+  public:
+    ~FrameworkLink() override {
+        if (permanent != nullptr) {
+            permanent->m_hWnd = nullptr;
+        }
+        if (temp) {
+            temp->m_hWnd = nullptr;
+        }
     }
+    CWnd* permanent = nullptr;
+    std::unique_ptr<CWnd> temp;
+    WNDPROC super = nullptr;
+};
+
+FrameworkLink* LinkOf(HWND hwnd) {
+    return ::IsWindow(hwnd) ? dynamic_cast<FrameworkLink*>(hwnd->extra.get()) : nullptr;
+}
+
+FrameworkLink& MakeLink(HWND hwnd) {
+    if (FrameworkLink* link = LinkOf(hwnd); link != nullptr) {
+        return *link;
+    }
+    auto link = std::make_unique<FrameworkLink>();
+    FrameworkLink& made = *link;
+    hwnd->extra = std::move(link);
+    return made;
+}
+
+// The procedure of every window with a permanent object: the object's WindowProc.
+LRESULT FrameworkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    FrameworkLink* link = LinkOf(hwnd);
+    if (link == nullptr) {
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    if (link->permanent == nullptr) {
+        return CallWindowProcW(link->super, hwnd, message, wParam, lParam);
+    }
+    return AfxCallWndProc(link->permanent, message, wParam, lParam);
+}
+
+}  // namespace
+
+CWnd::~CWnd() { Detach(); }
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+    FrameworkLink* link = LinkOf(hwnd);
+    return link != nullptr ? link->permanent : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
     if (!::IsWindow(hwnd)) {
         return nullptr;
     }
-    if (hwnd->wnd != nullptr) {
-        return hwnd->wnd;
+    FrameworkLink& link = MakeLink(hwnd);
+    if (link.permanent != nullptr) {
+        return link.permanent;
     }
-    if (!hwnd->temp) {
-        hwnd->temp = std::make_unique<CWnd>();
-        hwnd->temp->m_hWnd = hwnd;
+    if (!link.temp) {
+        link.temp = std::make_unique<CWnd>();
+        link.temp->m_hWnd = hwnd;
     }
-    return hwnd->temp.get();
+    return link.temp.get();
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
-    if (!::IsWindow(hwnd) || m_hWnd != nullptr) {
+    if (!::IsWindow(hwnd) || m_hWnd != nullptr || FromHandlePermanent(hwnd) != nullptr) {
         return FALSE;
     }
+    FrameworkLink& link = MakeLink(hwnd);
     m_hWnd = hwnd;
-    hwnd->wnd = this;
+    link.permanent = this;
+    if (link.super == nullptr) {
+        link.super = ::SetWindowProc(hwnd, FrameworkProc);
+    }
     return TRUE;
 }
 
 HWND CWnd::Detach() {
     HWND hwnd = m_hWnd;
-    if (::IsWindow(hwnd) && hwnd->wnd == this) {
-        hwnd->wnd = nullptr;
+    if (FrameworkLink* link = LinkOf(hwnd); link != nullptr && link->permanent == this) {
+        link->permanent = nullptr;
     }
     m_hWnd = nullptr;
     return hwnd;
@@ -56,11 +112,7 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
     if (parent == nullptr) {
         return FALSE;
     }
-    HWND hwnd = ::GetDlgItem(parent->m_hWnd, static_cast<int>(id));
-    if (hwnd == nullptr || hwnd->wnd != nullptr) {
-        return FALSE;
-    }
-    return Attach(hwnd);
+    return Attach(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
 }
 
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
@@ -163,7 +215,12 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+    // The class's own behaviour: the procedure the framework's took the place of.
+    const FrameworkLink* link = LinkOf(m_hWnd);
+    const WNDPROC super = link != nullptr && link->super != nullptr ? link->super
+                          : ::IsWindow(m_hWnd)                      ? m_hWnd->proc
+                                                                    : nullptr;
+    return super != FrameworkProc ? ::CallWindowProcW(super, m_hWnd, message, wParam, lParam) : 0;
 }
 
 LRESULT AfxCallWndProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,8 @@
 // CObject, CCmdTarget and CWnd: the framework's window object over a window of the model.
-// A CWnd is attached to at most one window; the window record points back at it, so messages
-// sent to the window reach the object's message map. Destroying the window detaches the object
-// (m_hWnd becomes null); destroying the object detaches it without destroying the window.
+// A CWnd is attached to at most one window; attaching puts the framework's procedure in the
+// place of the window's own (which then serves as the class's behaviour), so messages sent to
+// the window reach the object's message map. Destroying the window detaches the object (m_hWnd
+// becomes null); destroying the object detaches it without destroying the window.
 #pragma once
 
 #include "MessageMap.h"
@@ -31,6 +32,8 @@ public:
 
     // The permanent object of the window, or a wrapper that lives as long as the window.
     static CWnd* FromHandle(HWND hwnd);
+    // The object attached to the window, or null.
+    static CWnd* FromHandlePermanent(HWND hwnd);
     BOOL Attach(HWND hwnd);
     HWND Detach();
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
@@ -84,9 +87,6 @@ protected:
     void OnDrawItem(int, DRAWITEMSTRUCT*) {}
 
     DECLARE_MESSAGE_MAP()
-
-private:
-    friend LRESULT AfxCallWndProc(CWnd*, UINT, WPARAM, LPARAM);
 };
 
 // Delivers a message to a window object; a framework exception that escapes the handler is

@@ -2,7 +2,7 @@
 
 #include "DeviceContext.h"
 #include "platform/afx/PaintRecord.h"
-#include "platform/afx/WindowModel.h"
+#include "platform/afx/WindowClasses.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ const bool kPainterInstalled = [] {
 }  // namespace
 
 bool IsOwnerDrawButton(HWND hwnd) {
-    return IsWindow(hwnd) && hwnd->cls == WindowClass::Button &&
-           (hwnd->style & BS_TYPEMASK) == BS_OWNERDRAW;
+    return ButtonTypeOf(hwnd) == ButtonType::OwnerDraw;
 }
 
 LRESULT SendDrawItem(HWND button, UINT action) {

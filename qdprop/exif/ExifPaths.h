@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The picture's folder: the path up to, not including, its last "\"; the label file and the
-// sound file lie there.
+// The picture's folder: the path up to, not including, its last "\" (or "/", as in a server
+// path); the label file and the sound file lie there.
 std::wstring FolderOf(std::wstring_view path);
 // The sound file beside a picture: its name cut before the last "." with ".wav"; a name
 // without "." gives ".wav".

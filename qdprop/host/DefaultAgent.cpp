@@ -17,8 +17,9 @@ constexpr const char* kViewAgentEntry = "QDViewAgent";
 
 bool EnsureAgent(std::string* whyNot) {
     CDesktop& desktop = CDesktop::Instance();
-    if (desktop.Agent() != nullptr) {
-        return true;
+    if (const CAgent* agent = desktop.Agent(); agent != nullptr) {
+        *whyNot = agent->Refusal();
+        return whyNot->empty();
     }
     // Once loaded the view stays loaded: its agent lives to the end of the process, and a
     // toolkit is not made to be unloaded.

@@ -5,6 +5,8 @@
 #include <string>
 
 // True when the desktop has an agent, the host's or (installed now, for the rest of the
-// process) the view's. False with a one-line reason when there is none: no view library
-// beside this one, or the view cannot show windows (no display).
+// process) the view's, that can operate windows for the calling thread. False with a one-line
+// reason otherwise: no view library beside this one, the view cannot show windows (no
+// display), or the agent refuses the thread (the view, called from a thread other than the
+// one running the host's Qt application).
 bool EnsureAgent(std::string* whyNot);

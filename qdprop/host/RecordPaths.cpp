@@ -3,7 +3,10 @@
 CString LocalFullPath(const FilePropRecord& record) { return record.strFolder + record.strName; }
 
 CString ServerPath(const FilePropRecord& record) {
-    return record.strFolder + L"/" + record.strName;
+    // A folder that ends with its "/" (so that the local full path works too) gets no second.
+    const CString& folder = record.strFolder;
+    const bool separated = !folder.IsEmpty() && folder[folder.GetLength() - 1] == L'/';
+    return folder + (separated ? L"" : L"/") + record.strName;
 }
 
 CString PreviewPath(const FilePropRecord& record) {

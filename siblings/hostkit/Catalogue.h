@@ -1,11 +1,13 @@
 // The host's catalogue: the records of documents and folders that the host keeps between runs,
-// in one SQLite database of the host profile ([Host] Catalogue of host.ini). A record is found
-// by its key (CatalogueKey.h) and holds the fields the host stored, each with the revision the
-// conflict rule (FieldMerge.h) needs, and for a document the voice memo file once it is named.
+// named by [Host] Catalogue of host.ini: an SQLite database file of the host profile
+// (SqliteCatalogue.h), or a PostgreSQL server that a workgroup shares (PostgresCatalogue.h), given
+// as a postgresql:// connection URI. A record is found by its key (CatalogueKey.h) and holds the
+// fields the host stored, each with the revision the conflict rule (FieldMerge.h) needs, and for
+// a document the voice memo file once it is named. Both keep the same records by the same rules.
 //
-// Every failure throws CatalogueError with a message that names the file and what to do. The
-// checks of Open leave a file they refuse untouched: nothing is written before the file proved
-// to be a catalogue of this program's version that can be written.
+// Every failure throws CatalogueError with a message that names the file or server (never a
+// secret) and what to do. The checks of Open leave a catalogue they refuse untouched: nothing is
+// written before it proved to be a catalogue of this program's version that can be written.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +20,6 @@
 #include <vector>
 
 #include "FieldMerge.h"
-
-namespace SQLite {
-class Database;
-}
 
 class CatalogueError : public std::runtime_error {
 public:
@@ -57,37 +55,40 @@ struct StoreOutcome {
 };
 
 struct CatalogueOptions {
-    bool create = true;       // a missing file becomes a new catalogue; else nothing is opened
+    bool create = true;       // a missing catalogue becomes a new one; else nothing is opened
     bool write = true;        // false: read only, no schema migration
-    bool verify = true;       // run the integrity check, unless the stamp (CatalogueStamp.h) spares it
-    int busyTimeoutMs = 5000; // how long to wait for another run's lock
+    bool verify = true;       // SQLite: run the integrity check, unless the stamp (CatalogueStamp.h) spares it
+    int busyTimeoutMs = 5000; // how long to wait for another run's lock, or for the server
 };
 
 class Catalogue {
 public:
-    // Opens the catalogue, making or migrating its schema when opened for writing. Null when the
-    // file does not exist and options.create is false.
-    static std::unique_ptr<Catalogue> Open(const std::string& file, const CatalogueOptions& options);
-    ~Catalogue();
+    // Opens the catalogue `location` names (a postgresql:// URI or a file), making or migrating
+    // its schema when opened for writing. Null when there is no catalogue yet (no file, no
+    // schema on the server) and options.create is false.
+    static std::unique_ptr<Catalogue> Open(const std::string& location, const CatalogueOptions& options);
+    virtual ~Catalogue() = default;
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
 
-    const std::string& File() const { return m_file; }
+    // The file, or the server's URI, as messages name it.
+    virtual const std::string& Location() const = 0;
 
     // The record of the key; when none has that key exactly and no file has the key's path, the
     // one record whose key matches without regard to case (none when two would).
-    std::optional<CatalogueRecord> Find(const std::string& key) const;
+    virtual std::optional<CatalogueRecord> Find(const std::string& key) const = 0;
 
     // In one transaction: creates the record when missing, stores each change the conflict rule
     // lets through, and names the memo file when the record has none yet (empty: leave it).
-    StoreOutcome Store(const std::string& key, RecordKind kind, const std::vector<FieldChange>& changes,
-                       const std::string& memoFile);
+    // A failure stores nothing.
+    virtual StoreOutcome Store(const std::string& key, RecordKind kind,
+                               const std::vector<FieldChange>& changes, const std::string& memoFile) = 0;
 
     // Every record in key order, fields included; one record in memory at a time.
-    void ForEach(const std::function<void(const CatalogueRecord&)>& visit) const;
+    virtual void ForEach(const std::function<void(const CatalogueRecord&)>& visit) const = 0;
 
     // Removes the record; false when there is none.
-    bool Forget(const std::string& key);
+    virtual bool Forget(const std::string& key) = 0;
 
     // Gives the record of `oldKey` the key `newKey` and the memo file `memoFile` (empty: none),
     // running `step` inside the transaction: when `step` throws, nothing changes; when the
@@ -95,28 +96,28 @@ public:
     // is gone by now (forgotten by another run) is an error, before `step` runs. A folder takes
     // the records of what lies in it along (their memo files stay named as they are); returns
     // how many.
-    size_t Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
-                const std::string& memoFile, const std::function<void()>& step,
-                const std::function<void()>& undo);
+    virtual size_t Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,
+                        const std::string& memoFile, const std::function<void()>& step,
+                        const std::function<void()>& undo) = 0;
 
     // Makes a new document record of `key` that names `memoFile`: a document moved outside the
     // host that had a voice memo but no record. `step` and `undo` as for Move.
-    void Adopt(const std::string& key, const std::string& memoFile,
-               const std::function<void()>& step, const std::function<void()>& undo);
+    virtual void Adopt(const std::string& key, const std::string& memoFile,
+                       const std::function<void()>& step, const std::function<void()>& undo) = 0;
 
-private:
-    Catalogue(std::string file, std::unique_ptr<SQLite::Database> db, int busyTimeoutMs);
-    [[noreturn]] void Fail(const std::exception& e) const;
-    std::optional<CatalogueRecord> Load(const std::string& sql, const std::string& key) const;
-    // The transaction of Move and Adopt: refuses a `newKey` that has a record, runs `write`,
-    // then `step`, then commits (`undo` when the commit fails).
-    void WriteUnderNewKey(const std::string& newKey, const std::function<void(int64_t now)>& write,
-                          const std::function<void()>& step, const std::function<void()>& undo);
-
-    std::string m_file;
-    std::unique_ptr<SQLite::Database> m_db;
-    int m_busyTimeoutMs;
-    mutable bool m_stampOnClose = false;  // opened whole for writing, no failure: stamped when closed
+protected:
+    Catalogue() = default;
 };
 
 const char* RecordKindName(RecordKind kind);
+// The kind a stored name stands for ("folder", else a document).
+RecordKind RecordKindNamed(const std::string& name);
+
+// What both catalogues say when a move finds the new key taken, or the old record gone.
+std::string CatalogueTakenMessage(const std::string& location, const std::string& key);
+std::string CatalogueGoneMessage(const std::string& location, const std::string& key);
+// Throws CatalogueError when `newKey` lies in the folder `oldKey`.
+void CheckNotIntoItself(const std::string& oldKey, const std::string& newKey);
+
+// Whether `location` names a PostgreSQL server: a postgresql:// (or postgres://) URI.
+bool IsCatalogueServerUri(const std::string& location);

@@ -1,5 +1,7 @@
 #include "CatalogueKey.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -7,14 +9,6 @@
 #include "platform/win32/DriveNamespace.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool IsLocalKey(const std::string& key) {
-    return !key.empty() && key.front() == '/';
-}
-
-}  // namespace
 
 std::optional<std::string> CatalogueKeyOf(std::wstring_view path) {
     const std::wstring wide(path);
@@ -50,8 +44,17 @@ std::string CatalogueKeyNoCase(std::string_view key) {
 }
 
 std::wstring CatalogueDisplayPath(const std::string& key) {
-    if (!IsLocalKey(key)) {
+    if (!IsLocalCatalogueKey(key)) {
         return win32::Widen(key);
     }
     return win32::DriveNamespace::Instance().ToDrivePath(key);
+}
+
+bool IsLocalCatalogueKey(std::string_view key) {
+    return !key.empty() && key.front() == '/';
+}
+
+bool MayFindInOtherCase(const std::string& key) {
+    struct stat st {};
+    return !IsLocalCatalogueKey(key) || lstat(key.c_str(), &st) != 0;
 }

@@ -17,3 +17,9 @@ std::string CatalogueKeyNoCase(std::string_view key);
 // How a key is shown: the drive path of a local key (under the drive with the longest root),
 // the server path of a server key.
 std::wstring CatalogueDisplayPath(const std::string& key);
+// Whether the key is a local path's (a Linux path), not a server path's.
+bool IsLocalCatalogueKey(std::string_view key);
+// Whether a record under another letter case may be the key's: not where a file has the key's
+// path as written ("note.txt" beside "Note.txt" is a document of its own), as the drive
+// namespace matches names.
+bool MayFindInOtherCase(const std::string& key);

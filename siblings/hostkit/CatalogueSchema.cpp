@@ -29,7 +29,44 @@ constexpr const char* kVersion2 = R"sql(
 ALTER TABLE records ADD COLUMN memo_file TEXT;
 )sql";
 
+// On a server, version 1 is the same tables under names of their own (the database may hold
+// other programs' tables too), with the version in a table of its own. A local document's path
+// names a file of one machine, so its record is the person's on that machine (owner
+// "USER@MACHINE"); a server path's record is everyone's (owner ""). Paths compare byte by byte,
+// as in the file, whatever the database's collation.
+constexpr const char* kServerVersion1 = R"sql(
+CREATE TABLE qdprop_schema(version integer NOT NULL);
+INSERT INTO qdprop_schema VALUES (0);
+CREATE TABLE qdprop_records(
+  id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  kind text NOT NULL CHECK (kind IN ('document', 'folder')),
+  path text COLLATE "C" NOT NULL,
+  path_nocase text COLLATE "C" NOT NULL,
+  owner text COLLATE "C" NOT NULL,
+  changed_at bigint NOT NULL,
+  UNIQUE (path, owner)
+);
+CREATE INDEX qdprop_records_by_path_nocase ON qdprop_records(path_nocase, owner);
+CREATE TABLE qdprop_fields(
+  record_id bigint NOT NULL REFERENCES qdprop_records(id) ON DELETE CASCADE,
+  name text COLLATE "C" NOT NULL,
+  value text NOT NULL,
+  revision bigint NOT NULL,
+  changed_at bigint NOT NULL,
+  PRIMARY KEY (record_id, name)
+);
+)sql";
+
+constexpr const char* kServerVersion2 = R"sql(
+ALTER TABLE qdprop_records ADD COLUMN memo_file text;
+)sql";
+
 }  // namespace
+
+const std::vector<const char*>& CatalogueServerSchemaSteps() {
+    static const std::vector<const char*> steps = {kServerVersion1, kServerVersion2};
+    return steps;
+}
 
 const std::vector<const char*>& CatalogueSchemaSteps() {
     static const std::vector<const char*> steps = {kVersion1, kVersion2};

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Catalogue.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/MediaDevices.h"
 #include "platform/win32/Profile.h"
@@ -209,7 +210,11 @@ std::string HostProfile::StringFile() const {
     return (fs::path(named) / "en.ini").string();
 }
 
-std::string HostProfile::CatalogueFile() const {
+std::string HostProfile::CatalogueLocation() const {
+    const std::string value = win32::Narrow(Value(L"Host", L"Catalogue"));
+    if (IsCatalogueServerUri(value)) {
+        return value;
+    }
     const std::string file = LinuxPathOf(L"Host", L"Catalogue");
     return file.empty() ? m_folder + "/catalogue.db" : file;
 }
@@ -286,6 +291,6 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
     if (const std::string strings = StringFile(); !strings.empty()) {
         files.emplace_back("StringFile", strings);
     }
-    files.emplace_back("Catalogue", CatalogueFile());
+    files.emplace_back("Catalogue", CatalogueLocation());
     return files;
 }

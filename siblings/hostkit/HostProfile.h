@@ -41,8 +41,9 @@ public:
     // LANG.ini for the first of the person's languages (win32::UserLanguages) that has one,
     // else its en.ini. Empty when Strings is not set.
     std::string StringFile() const;
-    // The catalogue's database file: [Host] Catalogue, "catalogue.db" in the profile when unset.
-    std::string CatalogueFile() const;
+    // The catalogue: [Host] Catalogue as a PostgreSQL URI as written, else its database file
+    // ("catalogue.db" in the profile when unset).
+    std::string CatalogueLocation() const;
     // How long a run waits for another's lock on the catalogue: [Host] CatalogueBusyTimeout in
     // milliseconds, 5000 when unset.
     int CatalogueBusyTimeoutMs() const;

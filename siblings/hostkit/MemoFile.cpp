@@ -77,7 +77,7 @@ std::wstring MemoFileOf(const std::wstring& documentPath) {
         options.verify = false;
         options.busyTimeoutMs = profile.CatalogueBusyTimeoutMs();
         try {
-            const std::unique_ptr<Catalogue> catalogue = Catalogue::Open(profile.CatalogueFile(), options);
+            const std::unique_ptr<Catalogue> catalogue = Catalogue::Open(profile.CatalogueLocation(), options);
             if (catalogue) {
                 if (const auto record = catalogue->Find(*key); record && !record->memoFile.empty()) {
                     return win32::Widen(record->memoFile);

@@ -126,6 +126,29 @@ TEST_F(HostToolTest, ExitStatusTellsWhatWentWrong) {
     }
 }
 
+// --gui on a display that is named but does not answer: told before Qt starts (which would
+// abort the tool), bad input.
+TEST_F(HostToolTest, GuiWithoutADisplayThatAnswersSaysWhichOne) {
+    struct Row {
+        const char* env;
+        const char* says;
+    } rows[] = {
+        {"DISPLAY=localhost:97", "no display at DISPLAY=localhost:97"},
+        {"DISPLAY=foo", "no display at DISPLAY=foo"},
+        {"DISPLAY=:97", "no display at DISPLAY=:97"},
+        {"WAYLAND_DISPLAY=wayland-97 XDG_RUNTIME_DIR=/nonexistent", "no display at WAYLAND_DISPLAY=wayland-97"},
+        {"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.env);
+        const ToolRun run = Shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
+                                  row.env + " '" + Tool() + "' --profile '" + m_profile +
+                                  "' file 'C:\\Docs\\report.pdf' --gui");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+    }
+}
+
 TEST_F(HostToolTest, ExifReportAsThePageShowsIt) {
     const std::string data = QDPROP_TEST_DATA "/exif/";
     for (const char* sample : {"camera-intel.jpg", "camera-motorola.tif"}) {

@@ -71,4 +71,22 @@ TEST_F(ServerToolTest, ARecordingKeepsItsLocalCopyAndTheReportSaysWhatHappened) 
     }
 }
 
+TEST_F(ServerToolTest, AServerPictureWithExifDataGetsFileContentThenExif) {
+    // The bundled sample carries Exif data; its label file lies beside the local copy.
+    fs::create_directories(LocalCopy("srv/a"));
+    fs::copy_file(m_profile + "/drive_c/Docs/sample.jpg", LocalCopy("srv/a/e.jpg"));
+    m_dir.Write("profile/drive_c/QDProp/Server/srv/a/ExifInfo.ini",
+                "[ExifInfo]\nstrExifVersion=Version of Exif\n");
+    const ToolRun run = Qdprop("file --script '" + Script("look.txt", "dump\npage 1\ndump\nclick 2\n") +
+                               "' srv/a/e.jpg");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("tabs \"File Content\" \"EXIF\"\npage 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1039 Edit \"srv/a/e.jpg\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1050 Edit \"Version of Exif = 2.20"), std::string::npos) << run.out;
+
+    const ToolRun exif = Qdprop("exif srv/a/e.jpg");
+    ASSERT_EQ(exif.status, 0) << exif.out;
+    EXPECT_EQ(exif.out.rfind("Version of Exif = 2.20", 0), 0u) << exif.out;
+}
+
 }  // namespace

@@ -87,17 +87,30 @@ for line in 'message 6029: read-only set' 'result 1' 'changed strMemo = "memo fr
 done
 [ -z "$(find "$work/profile/drive_c/Docs/sample.jpg" -perm -u+w)" ] || fail "the picture did not become read-only"
 
+# A server picture, its local copy carrying Exif data: File Content, then EXIF.
+mkdir -p "$work/profile/drive_c/QDProp/Server/srv/a"
+cp "$work/profile/drive_c/Docs/sample.jpg" "$work/profile/drive_c/QDProp/Server/srv/a/e.jpg"
+run "${headless[@]}" "${agent[@]}" "$work/examples/show_picture" 'srv/a/e.jpg' "$work/profile"
+[ $status -eq 0 ] && grep -qxF 'tabs "File Content" "EXIF"' "$work/out" ||
+  fail "show_picture of a server picture: status $status: $(cat "$work/out" "$work/err")"
+
 run "${headless[@]}" "${agent[@]}" "$work/examples/show_folder" 'C:\Docs' "$work/profile"
 [ $status -eq 0 ] || fail "show_folder with the agent: status $status: $(cat "$work/out" "$work/err")"
 grep -qxF 'changed strMemo = "folder memo from the agent"' "$work/out" ||
   fail "show_folder: $(cat "$work/out")"
 
-# Neither agent nor display: nothing shown, one line on standard error, result 0.
-for example in show_picture show_folder; do
-  run "${headless[@]}" "$work/examples/$example" 'C:\Docs' "$work/profile"
-  grep -qxF 'result 0' "$work/out" || fail "$example without display: $(cat "$work/out")"
-  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^libqdprop: Show.*Prop shows nothing: ." "$work/err" ||
-    fail "$example without display wrote: $(cat "$work/err")"
+# Neither agent nor display, or a display named that does not answer (probed before Qt starts,
+# which would end the host): nothing shown, one line on standard error, result 0.
+for display in "" DISPLAY=localhost:97 DISPLAY=foo DISPLAY=:97 "WAYLAND_DISPLAY=wayland-97 XDG_RUNTIME_DIR=$work"; do
+  for example in show_picture show_folder; do
+    # shellcheck disable=SC2086 # the display's variables, one word each
+    run "${headless[@]}" $display "$work/examples/$example" 'C:\Docs' "$work/profile"
+    grep -qxF 'result 0' "$work/out" || fail "$example without display ($display): $(cat "$work/out" "$work/err")"
+    [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^libqdprop: Show.*Prop shows nothing: ." "$work/err" ||
+      fail "$example without display ($display) wrote: $(cat "$work/err")"
+    [ -z "$display" ] || grep -qF "no display at ${display%% *}" "$work/err" ||
+      fail "$example ($display) does not name the display: $(cat "$work/err")"
+  done
 done
 
 # A profile the host names is never created: by the call, nor by QDPROP_PROFILE.

@@ -137,7 +137,8 @@ TEST(PageExif, NamesOfTheSoundFile) {
     };
     const Row rows[] = {{L"C:\\Pics\\DSC00001.JPG", L"C:\\Pics", L"DSC00001.wav"},
                         {L"C:\\Pics\\a.b.jpg", L"C:\\Pics", L"a.b.wav"},
-                        {L"C:\\Pics\\noext", L"C:\\Pics", L".wav"}};
+                        {L"C:\\Pics\\noext", L"C:\\Pics", L".wav"},
+                        {L"srv/pics/e.jpg", L"srv/pics", L"e.wav"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(row.path)));
         EXPECT_EQ(FolderOf(row.path), row.folder);

@@ -61,7 +61,7 @@ TEST(CatalogueKey, OneKeyForOneFileHoweverItIsReached) {
 TEST(Catalogue, AnotherLetterCaseIsTheSameDocumentOnlyWhereNoFileHasThatName) {
     TestProfile profile;
     profile.WriteFile("Docs/Note.txt", "one");
-    const auto catalogue = OpenCatalogue(HostProfile::Current().CatalogueFile());
+    const auto catalogue = OpenCatalogue(HostProfile::Current().CatalogueLocation());
     catalogue->Store(*CatalogueKeyOf(L"C:\\Docs\\Note.txt"), RecordKind::Document,
                      {{"strMemo", 0, "of Note"}}, "");
     const std::string gone = profile.LinuxPath("Docs") + "/NOTE.TXT";
@@ -236,7 +236,7 @@ TEST(Catalogue, MemoFileFollowsTheRecordWhateverPathAsks) {
     wchar_t other[kQdcBufferSize] = {};
     QDC_DBGetPropertyInfo(ZPath(file).c_str(), kQdcPropertyVoiceMemo, other, kQdcBufferSize);
     EXPECT_STRNE(other, byRule);
-    OpenCatalogue(HostProfile::Current().CatalogueFile())
+    OpenCatalogue(HostProfile::Current().CatalogueLocation())
         ->Store(*CatalogueKeyOf(L"C:\\Docs\\a.pdf"), RecordKind::Document, {}, win32::Narrow(byRule));
     QDC_DBGetPropertyInfo(ZPath(file).c_str(), kQdcPropertyVoiceMemo, other, kQdcBufferSize);
     EXPECT_STREQ(other, byRule);

@@ -93,7 +93,7 @@ TEST(RecordPaths, LocalServerAndPreviewPaths) {
         {L"C:\\Docs\\", L"C:\\Docs\\a.tif", L"C:\\Docs\\/a.tif", L"C:\\Docs\\a.tif"},
         {L"C:\\Docs", L"C:\\Docsa.tif", L"C:\\Docs/a.tif", L"C:\\Docs\\a.tif"},
         {L"srv/docs", L"srv/docsa.tif", L"srv/docs/a.tif", L"srv/docs/a.tif"},
-        {L"srv/docs/", L"srv/docs/a.tif", L"srv/docs//a.tif", L"srv/docs/a.tif"},
+        {L"srv/docs/", L"srv/docs/a.tif", L"srv/docs/a.tif", L"srv/docs/a.tif"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(row.folder)));

@@ -99,18 +99,15 @@ TEST(FilePropSheet, PagesAndTabsByKindAndServer) {
 }
 
 TEST(FilePropSheet, ServerPictureWithExifDataOpensOnFileContent) {
-    // The host's server is mounted at a Linux path here, so the local full path the sheet asks
-    // the Exif question with names the picture itself.
+    // The local full path of a server picture (srv/docs/p.jpg) reaches its local copy.
     TestProfile profile;
-    const std::string server = profile.Folder() + "/server/";
-    profile.SetHostValue(L"Server", L"Prefix", win32::Widen(server).c_str());
     exiftest::ExifFixture exif;
     exif.exif = {exiftest::Entry::Undefined(0x9000, "0220")};
-    std::filesystem::create_directories(server + "docs");
-    exiftest::WriteBytes(server + "docs/p.jpg", exif.Jpeg());
+    profile.WriteFile("QDProp/Server/srv/docs/p.jpg", "");
+    exiftest::WriteBytes(profile.LinuxPath("QDProp/Server/srv/docs/p.jpg"), exif.Jpeg());
     FilePropRecord record;
     record.nKind = kKindPicture;
-    record.strFolder = win32::Widen(server + "docs/");
+    record.strFolder = L"srv/docs/";
     record.strName = L"p.jpg";
     record.strYear = record.strModYear = L"2007";
     record.strMonth = record.strModMonth = record.strDay = record.strModDay = L"3";

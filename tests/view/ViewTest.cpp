@@ -309,6 +309,7 @@ private slots:
     void fileDialogFilters() {
         QCOMPARE(view::NameFilters(L"Wave Files (*.wav)|*.wav;*.WAV|All Files|*.*||"),
                  QStringList({"Wave Files (*.wav) (*.wav *.WAV)", "All Files (*.*)"}));
+        QCOMPARE(view::NameFilters(L"WAV Files (*.wav)|*.wav||"), QStringList({"WAV Files (*.wav)"}));
         QCOMPARE(view::NameFilters(L""), QStringList());
         QCOMPARE(view::NameFilters(L"Odd|"), QStringList());
     }

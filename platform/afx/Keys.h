@@ -1,0 +1,53 @@
+// The keys a person presses on a window, as the model takes them. Which control takes a key
+// and what it does is its class's row (WindowClasses.h); the dialog's own keys (Enter, Tab,
+// Escape) are the window operator's.
+#pragma once
+
+// The dialog's keys:
+//   Enter     the focused push button, else the default button; in a multi-line edit whose
+//             style has ES_WANTRETURN a line break ("\r\n") at the caret
+//   CtrlEnter a line break in any multi-line edit; elsewhere as Enter
+//   Tab, ShiftTab  the next (previous) tab stop, wrapping round; an edit reached so has its
+//             whole text selected
+//   Escape    Cancel (IDCANCEL; a message box with only OK answers OK)
+//   Space     a click on the focused button or check box; a space typed in an edit
+// A list's and a combo box's:
+//   Up, Down, Home, End  the previous, next, first, last item (as a person's selection: the
+//             parent hears LBN_SELCHANGE / CBN_SELCHANGE)
+//   AltDown   a combo box opens its list (where a view shows one)
+// An edit's, as the system's edit control takes them (a "\r\n" pair is one step):
+//   Home, End the start and end of the caret's line; Up, Down in a multi-line edit the line
+//             above and below; Left, Right one step, or to that end of a selection
+//   ShiftLeft, ShiftRight, ShiftHome, ShiftEnd  move the caret and keep the anchor: select
+//   CtrlLeft, CtrlRight  the start of the word before, of the next word
+//   Backspace, Delete  the selection, else the step before (after) the caret
+//   CtrlA     select all; CtrlC copy the selection to the desktop's clipboard, CtrlX cut it,
+//             CtrlV paste over the selection (a single-line edit takes the first line)
+// A read-only edit takes the moving, selecting and copying keys and ignores the others.
+enum class Key {
+    Enter,
+    CtrlEnter,
+    Tab,
+    ShiftTab,
+    Escape,
+    Space,
+    Up,
+    Down,
+    Home,
+    End,
+    Left,
+    Right,
+    ShiftLeft,
+    ShiftRight,
+    ShiftHome,
+    ShiftEnd,
+    CtrlLeft,
+    CtrlRight,
+    Backspace,
+    Delete,
+    CtrlA,
+    CtrlC,
+    CtrlX,
+    CtrlV,
+    AltDown,
+};

@@ -1,0 +1,216 @@
+#include "WindowClasses.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "EditControl.h"
+#include "JsonQuote.h"
+#include "ListControl.h"
+#include "SimpleControls.h"
+
+namespace {
+
+bool Always(HWND) { return true; }
+
+// --- buttons
+
+AccessibleRole ButtonRole(HWND hwnd) {
+    switch (ButtonTypeOfStyle(hwnd->style)) {
+        case ButtonType::CheckBox:
+            return AccessibleRole::CheckBox;
+        case ButtonType::GroupBox:
+            return AccessibleRole::Grouping;
+        case ButtonType::OwnerDraw:
+            return AccessibleRole::Graphic;
+        case ButtonType::Push:
+        case ButtonType::DefaultPush:
+        case ButtonType::Other:
+            return AccessibleRole::PushButton;
+    }
+    return AccessibleRole::PushButton;
+}
+
+std::string ButtonWords(HWND hwnd) {
+    std::string words;
+    if (hwnd->check == BST_CHECKED) {
+        words += " checked";
+    }
+    if (ButtonTypeOfStyle(hwnd->style) == ButtonType::DefaultPush) {
+        words += " default";
+    }
+    return words;
+}
+
+// --- edits
+
+std::string EditWords(HWND hwnd) {
+    std::string words;
+    if ((hwnd->style & ES_READONLY) != 0) {
+        words += " readonly";
+    }
+    if (hwnd->anchor != hwnd->caret) {
+        words += " sel=" + std::to_string(std::min(hwnd->anchor, hwnd->caret)) + "," +
+                 std::to_string(std::max(hwnd->anchor, hwnd->caret));
+    }
+    return words;
+}
+
+// --- statics
+
+bool IsCaptionStatic(HWND hwnd) { return (hwnd->style & SS_NOPREFIX) == 0; }
+
+// --- lists and combo boxes
+
+std::string ItemWords(HWND hwnd) {
+    std::string words = " items=[";
+    for (size_t i = 0; i < hwnd->items.size(); ++i) {
+        words += (i != 0 ? "," : "") + JsonQuote(hwnd->items[i]);
+    }
+    return words + "] sel=" + std::to_string(hwnd->curSel);
+}
+
+// --- date-time pickers
+
+std::string DateText(HWND hwnd) {
+    const SYSTEMTIME& t = hwnd->time;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "\"%04u-%02u-%02u\"", t.wYear, t.wMonth, t.wDay);
+    return buffer;
+}
+
+template <AccessibleRole role>
+AccessibleRole Role(HWND) { return role; }
+
+using R = AccessibleRole;
+using W = WindowKind;
+
+constexpr WindowClassRow kRows[] = {
+    {.cls = WindowClass::Frame, .name = L"Frame", .procedure = DefWindowProcW, .kind = W::Frame},
+    {.cls = WindowClass::Dialog,
+     .name = L"#32770",
+     .procedure = DialogProc,
+     .kind = W::Dialog,
+     .role = Role<R::Dialog>},
+    {.cls = WindowClass::PropertySheet,
+     .name = L"#32770",
+     .procedure = DialogProc,
+     .kind = W::PropertySheet,
+     .role = Role<R::Dialog>},
+    {.cls = WindowClass::MessageBox,
+     .name = L"#32770",
+     .procedure = MessageBoxProc,
+     .kind = W::MessageBox,
+     .role = Role<R::Dialog>},
+    {.cls = WindowClass::FileDialog,
+     .name = L"#32770",
+     .procedure = DialogProc,
+     .kind = W::FileDialog,
+     .role = Role<R::Dialog>},
+    {.cls = WindowClass::Button,
+     .name = L"Button",
+     .procedure = ButtonProc,
+     .clickable = IsClickableButton,
+     .focusable = IsClickableButton,  // a group box only frames others
+     .caption = Always,
+     .key = ButtonKey,
+     .role = ButtonRole,
+     .dumpWords = ButtonWords},
+    {.cls = WindowClass::Edit,
+     .name = L"Edit",
+     .procedure = EditProc,
+     .focusable = Always,
+     .typable = true,
+     .key = EditKey,
+     .role = Role<R::EditableText>,
+     .namedByLabel = true,
+     .dumpWords = EditWords},
+    {.cls = WindowClass::Static,
+     .name = L"Static",
+     .procedure = DefWindowProcW,
+     .caption = IsCaptionStatic,
+     .role = Role<R::Label>,
+     .isLabel = true},
+    {.cls = WindowClass::ListBox,
+     .name = L"ListBox",
+     .procedure = ListBoxProc,
+     .focusable = Always,
+     .select = SelectListItem,
+     .key = ListKey,
+     .role = Role<R::List>,
+     .namedByLabel = true,
+     .dumpWords = ItemWords},
+    // The folder chooser's list: a list box to the dialog and its dumps, a tree to a person.
+    {.cls = WindowClass::FolderTree,
+     .name = L"ListBox",
+     .procedure = ListBoxProc,
+     .focusable = Always,
+     .select = SelectListItem,
+     .key = ListKey,
+     .role = Role<R::Tree>,
+     .namedByLabel = true,
+     .dumpWords = ItemWords},
+    {.cls = WindowClass::ComboBox,
+     .name = L"ComboBox",
+     .procedure = ComboBoxProc,
+     .focusable = Always,
+     .select = SelectComboItem,
+     .key = ComboKey,
+     .role = Role<R::ComboBox>,
+     .namedByLabel = true,
+     .dumpWords = ItemWords},
+    {.cls = WindowClass::DateTimePicker,
+     .name = L"SysDateTimePick32",
+     .procedure = DateTimeProc,
+     .focusable = Always,
+     .takesDate = true,
+     .role = Role<R::DateTime>,
+     .dumpText = DateText},
+    {.cls = WindowClass::TabControl,
+     .name = L"SysTabControl32",
+     .procedure = TabProc,
+     .kind = W::Tabs,
+     .focusable = Always,
+     .role = Role<R::PageTabList>},
+};
+
+// The window manager learns the classes when the library loads, before any window is made.
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const WindowClassRow& row : kRows) {
+        RegisterWindowClass(row.cls, row.name, row.procedure);
+    }
+    return true;
+}();
+
+}  // namespace
+
+const WindowClassRow& RowOf(WindowClass cls) {
+    for (const WindowClassRow& row : kRows) {
+        if (row.cls == cls) {
+            return row;
+        }
+    }
+    return kRows[0];
+}
+
+const WindowClassRow& RowOf(HWND hwnd) { return IsWindow(hwnd) ? RowOf(hwnd->cls) : kRows[0]; }
+
+ButtonType ButtonTypeOf(HWND hwnd) {
+    return IsWindow(hwnd) && hwnd->cls == WindowClass::Button ? ButtonTypeOfStyle(hwnd->style)
+                                                              : ButtonType::Other;
+}
+
+bool IsKind(HWND hwnd, WindowKind kind) { return IsWindow(hwnd) && RowOf(hwnd).kind == kind; }
+
+bool IsPage(HWND hwnd) { return IsKind(hwnd, WindowKind::Dialog) && hwnd->parent != nullptr; }
+
+HWND ShownPage(HWND sheet) {
+    if (!IsKind(sheet, WindowKind::PropertySheet)) {
+        return nullptr;
+    }
+    for (HWND child : sheet->children) {
+        if (IsPage(child) && (child->style & WS_VISIBLE) != 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
