@@ -8,9 +8,10 @@
 #                                            socket's directory (host=FOLDER in a URI)
 #        scripts/pg-server.sh stop STATE    stops the server STATE names and removes its folder
 #        scripts/pg-server.sh restart STATE restarts it (fast shutdown: sessions are cut off)
+#        scripts/pg-server.sh down|up STATE     stops it, keeping its data, and starts it again
 set -euo pipefail
-action=${1:?usage: pg-server.sh start|stop|restart STATE}
-state=${2:?usage: pg-server.sh start|stop|restart STATE}
+action=${1:?usage: pg-server.sh start|stop|restart|down|up STATE}
+state=${2:?usage: pg-server.sh start|stop|restart|down|up STATE}
 bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 [ -x "$bindir/pg_ctl" ] || { echo "pg-server.sh: no PostgreSQL server installed (scripts/deps.sh)" >&2; exit 2; }
 
@@ -42,14 +43,25 @@ case "$action" in
       --no-locale --no-sync >"$folder/initdb.log" 2>&1 ||
       { cat "$folder/initdb.log" >&2; rm -rf "$folder"; exit 1; }
     # Tests and benchmarks lose nothing when the machine does not crash: no flush to the disk.
-    pg_ctl start -s -w -t 60 -D "$folder/data" -l "$folder/server.log" \
-      -o "-c listen_addresses='' -k $folder -c fsync=off -c full_page_writes=off -c max_connections=200" ||
+    cat >>"$folder/data/postgresql.conf" <<CONF
+listen_addresses = ''
+unix_socket_directories = '$folder'
+fsync = off
+full_page_writes = off
+max_connections = 200
+CONF
+    pg_ctl start -s -w -t 60 -D "$folder/data" -l "$folder/server.log" ||
       { cat "$folder/server.log" >&2; rm -rf "$folder"; exit 1; }
     echo "$folder" >"$state"
     ;;
   restart)
-    folder=$(cat "$state")
-    pg_ctl restart -s -w -t 60 -m fast -D "$folder/data" >/dev/null
+    pg_ctl restart -s -w -t 60 -m fast -D "$(cat "$state")/data" -l "$(cat "$state")/server.log"
+    ;;
+  down)
+    pg_ctl stop -s -w -t 60 -m fast -D "$(cat "$state")/data"
+    ;;
+  up)
+    pg_ctl start -s -w -t 60 -D "$(cat "$state")/data" -l "$(cat "$state")/server.log"
     ;;
   stop)
     stop

@@ -1,5 +1,6 @@
 // The host's catalogue end to end: what a person confirms is there in the next run of the tool,
-// the catalogue commands, and the database files the tool refuses before any window shows.
+// the catalogue commands (against an SQLite file and a database on the tests' own PostgreSQL
+// server alike), and the catalogues the tool refuses before any window shows.
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -15,6 +16,7 @@
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/HostProfile.h"
 #include "siblings/hostkit/MemoFile.h"
+#include "support/CatalogueBackends.h"
 #include "support/TempDir.h"
 #include "support/TestProfile.h"
 #include "support/ToolTest.h"
@@ -52,7 +54,32 @@ protected:
     int m_scripts = 0;
 };
 
-TEST_F(CatalogueToolTest, ConfirmedEditsAreThereInTheNextRunAndCancelStoresNothing) {
+// The same, with the row's catalogue named in the profile's host.ini.
+class CatalogueToolBothTest : public CatalogueToolTest, public testing::WithParamInterface<Backend> {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_SERVER(GetParam());
+        CatalogueToolTest::SetUp();
+        if (GetParam() == Backend::Postgres) {
+            m_uri = NewServerDatabase();
+            NameCatalogue(m_uri);
+        }
+    }
+    // Names `location` with [Host] Catalogue: the first key of that name counts.
+    void NameCatalogue(const std::string& location) {
+        std::string ini = m_dir.Read("profile/host.ini").value_or("");
+        const size_t host = ini.find("[Host]\n");
+        ASSERT_NE(host, std::string::npos);
+        ini.insert(host + 7, "Catalogue = " + location + "\nCatalogueBusyTimeout = 300\n");
+        m_dir.Write("profile/host.ini", ini);
+    }
+    std::string m_uri;  // the row's server catalogue; empty for a file
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, CatalogueToolBothTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
+
+TEST_P(CatalogueToolBothTest, ConfirmedEditsAreThereInTheNextRunAndCancelStoresNothing) {
     // Cancelled edits leave nothing behind.
     ToolRun run = Sheet("C:\\Docs\\a.pdf", "type 1023 never kept\nclick 2\n");
     ASSERT_EQ(run.status, 0) << run.out;
@@ -77,7 +104,7 @@ TEST_F(CatalogueToolTest, ConfirmedEditsAreThereInTheNextRunAndCancelStoresNothi
     EXPECT_EQ(line["kind"], "document");
 }
 
-TEST_F(CatalogueToolTest, FolderEditsAreKeptToo) {
+TEST_P(CatalogueToolBothTest, FolderEditsAreKeptToo) {
     fs::create_directories(m_dir.Path("profile/drive_c/Docs/Bills"));
     ToolRun run = Qdprop("folder --script '" + Script("type 1005 paid\nclick 2\n") + "' 'C:\\Docs\\Bills'");
     ASSERT_EQ(run.status, 0) << run.out;
@@ -88,7 +115,7 @@ TEST_F(CatalogueToolTest, FolderEditsAreKeptToo) {
     EXPECT_EQ(run.status, 0) << run.out;
 }
 
-TEST_F(CatalogueToolTest, ServerDocumentWithoutALocalCopyShowsWhatTheCatalogueHolds) {
+TEST_P(CatalogueToolBothTest, ServerDocumentWithoutALocalCopyShowsWhatTheCatalogueHolds) {
     m_dir.Write("facts.json", R"({"nHeight": 5120, "strYear": "2019", "strMonth": "4", "strDay": "2",
                                   "strModYear": "2021", "strModMonth": "11", "strModDay": "30"})");
     ToolRun run = Sheet("srv/docs/scan.pdf", "click 1\n", "--record '" + m_dir.Path("facts.json") + "'");
@@ -104,7 +131,7 @@ TEST_F(CatalogueToolTest, ServerDocumentWithoutALocalCopyShowsWhatTheCatalogueHo
     EXPECT_EQ(record["strYear"], "2019");
 }
 
-TEST_F(CatalogueToolTest, RecordTakesAJsonReportBack) {
+TEST_P(CatalogueToolBothTest, RecordTakesAJsonReportBack) {
     ToolRun run = Sheet("C:\\Docs\\a.pdf", kEditAndConfirm, "--json '" + m_dir.Path("report.json") + "'");
     ASSERT_EQ(run.status, 0) << run.out;
     nlohmann::json report = Json("report.json");
@@ -133,7 +160,7 @@ bool OffersVoiceMemo(const std::string& dump) {
            dump.substr(play, dump.find('\n', play) - play).find("disabled") == std::string::npos;
 }
 
-TEST_F(CatalogueToolTest, MoveKeepsTheRecordAndTheVoiceMemo) {
+TEST_P(CatalogueToolBothTest, MoveKeepsTheRecordAndTheVoiceMemo) {
     std::string error;
     ASSERT_TRUE(HostProfile::Current().Open(m_profile, &error)) << error;
     const auto memoOf = [](const wchar_t* document) {
@@ -174,7 +201,7 @@ TEST_F(CatalogueToolTest, MoveKeepsTheRecordAndTheVoiceMemo) {
     EXPECT_EQ(Qdprop("catalogue list").out, "");
 }
 
-TEST_F(CatalogueToolTest, AMovedFolderTakesTheRecordsOfWhatIsInIt) {
+TEST_P(CatalogueToolBothTest, AMovedFolderTakesTheRecordsOfWhatIsInIt) {
     fs::create_directories(m_dir.Path("profile/drive_c/Docs/Bills/2026"));
     m_dir.Write("profile/drive_c/Docs/Bills/2026/a.pdf", "p");
     m_dir.Write("profile/drive_c/Docs/Billsx.pdf", "p");  // beside the folder, not in it
@@ -199,7 +226,7 @@ TEST_F(CatalogueToolTest, AMovedFolderTakesTheRecordsOfWhatIsInIt) {
               "strMemo\n");
 }
 
-TEST_F(CatalogueToolTest, AStoredVoiceMemoIsFoundThroughEveryPathOfItsDocument) {
+TEST_P(CatalogueToolBothTest, AStoredVoiceMemoIsFoundThroughEveryPathOfItsDocument) {
     std::string error;
     ASSERT_TRUE(HostProfile::Current().Open(m_profile, &error)) << error;
     // A memo stored through the drive path before the catalogue knew the document.
@@ -289,6 +316,54 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
         }
         chmod(Catalogue().c_str(), 0644);
     }
+}
+
+// A server catalogue that cannot be used is refused before any window shows, naming the server
+// and what to do; a store held past the time-out by another session's lock lists what it did
+// not store.
+TEST_P(CatalogueToolBothTest, RefusesAServerThatCannotBeUsedBeforeAnyWindowShows) {
+    if (GetParam() != Backend::Postgres) {
+        GTEST_SKIP() << "a server's faults";
+    }
+    ASSERT_EQ(Sheet("C:\\Docs\\a.pdf", "type 1023 kept\nclick 1\n").status, 0);
+    const std::string newer = NewServerDatabase();
+    ASSERT_EQ(Catalogue::Open(newer, CatalogueOptions{}) != nullptr, true);
+    ASSERT_EQ(ServerSql(newer, "UPDATE qdprop_schema SET version = 9"), "");
+    const std::string folder = *TestServerFolder();
+    const struct {
+        const char* name;
+        std::string uri;
+        const char* says;
+    } rows[] = {
+        {"a password in the URI", "postgresql://ann:s3cret@localhost/qdprop", "carries a password"},
+        {"no server", "postgresql:///qdprop?host=" + folder + "/none", "cannot reach the catalogue server"},
+        {"an unknown user", ServerUriAs(m_uri, "qdtest_nobody"), "refused the login"},
+        {"a newer schema", newer, "has schema version 9"},
+    };
+    const std::string ini = m_dir.Read("profile/host.ini").value_or("");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_dir.Write("profile/host.ini", ini);
+        NameCatalogue(row.uri);
+        for (const char* command : {"file", "catalogue list"}) {
+            const ToolRun run = std::string(command) == "file"
+                                    ? Sheet("C:\\Docs\\a.pdf", "type 1023 lost?\nclick 1\n")
+                                    : Qdprop(command);
+            EXPECT_EQ(run.status, 2) << run.out;
+            EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("s3cret"), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("sheet \""), std::string::npos) << run.out;
+        }
+    }
+    m_dir.Write("profile/host.ini", ini);
+    ServerSession holder(m_uri);
+    ASSERT_EQ(holder.Sql("BEGIN; SELECT * FROM qdprop_records FOR UPDATE"), "");
+    const ToolRun run = Sheet("C:\\Docs\\a.pdf", "type 1023 not now\nclick 1\n");
+    EXPECT_EQ(run.status, 4) << run.out;
+    EXPECT_NE(run.out.find("is locked by another run (waited 300 ms)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("; not stored:\n  strMemo = \"not now\""), std::string::npos) << run.out;
+    ASSERT_EQ(holder.Sql("ROLLBACK"), "");
+    EXPECT_NE(Qdprop("catalogue show 'C:\\Docs\\a.pdf'").out.find("\"kept\""), std::string::npos);
 }
 
 // Two runs loaded the same document; the second stores after the first.

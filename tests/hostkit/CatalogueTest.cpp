@@ -1,9 +1,14 @@
 // The host's catalogue: one key per file however it is reached, the conflict rule, the schema's
-// migration, and the memo file the host services answer from it.
+// migration, and the memo file the host services answer from it; what both catalogues do, as
+// one table of tests run against an SQLite file and a database on the tests' own server.
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <fstream>
+#include <set>
 
 #include "platform/win32/DriveNamespace.h"
 #include "siblings/hostkit/Catalogue.h"
@@ -12,6 +17,7 @@
 #include "siblings/hostkit/CatalogueStamp.h"
 #include "siblings/hostkit/HostProfile.h"
 #include "siblings/hostkit/Hostkit.h"
+#include "support/CatalogueBackends.h"
 #include "support/TestProfile.h"
 
 namespace {
@@ -19,6 +25,21 @@ namespace {
 std::unique_ptr<Catalogue> OpenCatalogue(const std::string& file) {
     return Catalogue::Open(file, CatalogueOptions{});
 }
+
+class CatalogueBackendTest : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override { SKIP_WITHOUT_SERVER(GetParam()); }
+    // A new, empty catalogue of the row's kind.
+    std::string NewLocation() const { return NewCatalogueLocation(GetParam(), m_dir); }
+    // Makes a new catalogue of the row's kind the profile's.
+    void UseInProfile(const TestProfile& profile) const {
+        profile.SetHostValue(L"Host", L"Catalogue", win32::Widen(NewLocation()).c_str());
+    }
+    TempDir m_dir;
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, CatalogueBackendTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
 
 std::wstring ZPath(const std::string& linux) {
     std::wstring z = L"Z:" + win32::Widen(linux);
@@ -58,8 +79,9 @@ TEST(CatalogueKey, OneKeyForOneFileHoweverItIsReached) {
 
 // Another letter case finds a record only for a path that names no file as written, as the
 // drive namespace matches names: "note.txt" beside "Note.txt" is a document of its own.
-TEST(Catalogue, AnotherLetterCaseIsTheSameDocumentOnlyWhereNoFileHasThatName) {
+TEST_P(CatalogueBackendTest, AnotherLetterCaseIsTheSameDocumentOnlyWhereNoFileHasThatName) {
     TestProfile profile;
+    UseInProfile(profile);
     profile.WriteFile("Docs/Note.txt", "one");
     const auto catalogue = OpenCatalogue(HostProfile::Current().CatalogueLocation());
     catalogue->Store(*CatalogueKeyOf(L"C:\\Docs\\Note.txt"), RecordKind::Document,
@@ -94,9 +116,8 @@ TEST(FieldMerge, StoresOnlyWhatNobodyChangedSince) {
 }
 
 // Two runs load the same record, then store one after the other.
-TEST(Catalogue, ConcurrentRunsKeepDifferentFieldsAndReportTheSameField) {
-    TempDir dir;
-    const std::string file = dir.Path("catalogue.db");
+TEST_P(CatalogueBackendTest, ConcurrentRunsKeepDifferentFieldsAndReportTheSameField) {
+    const std::string file = NewLocation();
     const auto seed = OpenCatalogue(file);
     seed->Store("/d/a.jpg", RecordKind::Document, {{"strAuthor", 0, "Ann"}, {"strMemo", 0, "m"}}, "");
     struct Change {
@@ -146,19 +167,39 @@ TEST(Catalogue, ConcurrentRunsKeepDifferentFieldsAndReportTheSameField) {
     }
 }
 
-TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
-    TempDir dir;
-    const std::string file = dir.Path("catalogue.db");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, CatalogueSchemaSteps()[0], nullptr, nullptr, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA user_version = 1;"
-                           "INSERT INTO records VALUES (7, 'folder', '/d', '/d', 5);"
-                           "INSERT INTO fields VALUES (7, 'strTitle', 'Old', 2, 5);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+// A catalogue made by the first version, with a folder's record in it.
+void MakeVersion1(Backend backend, const std::string& location) {
+    switch (backend) {
+        case Backend::Sqlite: {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(location.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, CatalogueSchemaSteps()[0], nullptr, nullptr, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db,
+                                   "PRAGMA user_version = 1;"
+                                   "INSERT INTO records VALUES (7, 'folder', '/d', '/d', 5);"
+                                   "INSERT INTO fields VALUES (7, 'strTitle', 'Old', 2, 5);",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+            return;
+        }
+        case Backend::Postgres:
+            // A local path's record is the person's on this machine: the tests' user's.
+            ASSERT_EQ(ServerSql(location, std::string(CatalogueServerSchemaSteps()[0]) +
+                                              "UPDATE qdprop_schema SET version = 1;"
+                                              "INSERT INTO qdprop_records(id, kind, path, path_nocase, "
+                                              "owner, changed_at) OVERRIDING SYSTEM VALUE VALUES (7, "
+                                              "'folder', '/d', '/d', session_user || '@' || '" +
+                                              TestHostName() + "', 5);"
+                                              "INSERT INTO qdprop_fields VALUES (7, 'strTitle', 'Old', 2, 5);"),
+                      "");
+            return;
+    }
+}
+
+TEST_P(CatalogueBackendTest, MigratesAVersion1CatalogueKeepingItsRecords) {
+    const std::string file = NewLocation();
+    MakeVersion1(GetParam(), file);
 
     const auto catalogue = OpenCatalogue(file);
     const std::optional<CatalogueRecord> record = catalogue->Find("/D");
@@ -182,9 +223,8 @@ TEST(Catalogue, MigratesAVersion1CatalogueKeepingItsRecords) {
 }
 
 // A document moved outside the host with a voice memo but no record: the record is made.
-TEST(Catalogue, AdoptMakesADocumentRecordOnlyUnderAFreeKey) {
-    TempDir dir;
-    const auto catalogue = OpenCatalogue(dir.Path("catalogue.db"));
+TEST_P(CatalogueBackendTest, AdoptMakesADocumentRecordOnlyUnderAFreeKey) {
+    const auto catalogue = OpenCatalogue(NewLocation());
     bool stepped = false;
     catalogue->Adopt("/docs/b.pdf", "C:\\m.wav", [&] { stepped = true; }, [] {});
     EXPECT_TRUE(stepped);
@@ -227,8 +267,9 @@ TEST(Catalogue, AFifoInPlaceOfTheStampIsNoStamp) {
     EXPECT_NE(OpenCatalogue(file), nullptr);
 }
 
-TEST(Catalogue, MemoFileFollowsTheRecordWhateverPathAsks) {
+TEST_P(CatalogueBackendTest, MemoFileFollowsTheRecordWhateverPathAsks) {
     TestProfile profile;
+    UseInProfile(profile);
     const std::string file = profile.WriteFile("Docs/a.pdf", "x");
     wchar_t byRule[kQdcBufferSize] = {};
     QDC_DBGetPropertyInfo(L"C:\\Docs\\a.pdf", kQdcPropertyVoiceMemo, byRule, kQdcBufferSize);
@@ -240,6 +281,107 @@ TEST(Catalogue, MemoFileFollowsTheRecordWhateverPathAsks) {
         ->Store(*CatalogueKeyOf(L"C:\\Docs\\a.pdf"), RecordKind::Document, {}, win32::Narrow(byRule));
     QDC_DBGetPropertyInfo(ZPath(file).c_str(), kQdcPropertyVoiceMemo, other, kQdcBufferSize);
     EXPECT_STREQ(other, byRule);
+}
+
+// Keys compare byte by byte whatever the database's collation: upper case before lower case,
+// " " before ".".
+TEST_P(CatalogueBackendTest, ListsInKeyOrderWithFieldsAndForgets) {
+    const auto catalogue = OpenCatalogue(NewLocation());
+    for (const char* key : {"/d/a.jpg", "srv/x.pdf", "/d/B.jpg", "/d/a b.jpg"}) {
+        catalogue->Store(key, RecordKind::Document, {{"strMemo", 0, key}, {"strAuthor", 0, "Ann"}}, "");
+    }
+    catalogue->Store("/d", RecordKind::Folder, {{"strTitle", 0, "D"}}, "");
+    std::vector<std::string> keys;
+    catalogue->ForEach([&](const CatalogueRecord& record) {
+        keys.push_back(record.key + (record.kind == RecordKind::Folder ? " folder" : ""));
+        EXPECT_EQ(record.fields.size(), record.kind == RecordKind::Folder ? 1U : 2U) << record.key;
+        EXPECT_GT(record.changedAt, 0);
+    });
+    EXPECT_EQ(keys, (std::vector<std::string>{"/d folder", "/d/B.jpg", "/d/a b.jpg", "/d/a.jpg", "srv/x.pdf"}));
+    EXPECT_TRUE(catalogue->Forget("/d/B.jpg"));
+    EXPECT_FALSE(catalogue->Forget("/d/B.jpg"));
+    EXPECT_FALSE(catalogue->Find("/d/B.jpg"));
+    EXPECT_EQ(catalogue->Find("/d/a.jpg")->fields.at("strMemo").value, "/d/a.jpg");
+}
+
+// One process's stores into one document, each from what it loaded just before; writes the
+// revision each store it won had loaded, one a line, to `wins`. Returns the number of conflicts
+// reported, or 255 when a store failed.
+int StoreLoop(const std::string& location, const std::string& key, const std::string& field, int stores,
+              const std::string& wins) {
+    try {
+        const auto catalogue = OpenCatalogue(location);
+        std::ofstream won(wins);
+        int conflicts = 0;
+        for (int i = 0; i < stores; ++i) {
+            const std::optional<CatalogueRecord> record = catalogue->Find(key);
+            int64_t revision = 0;
+            if (record && record->fields.count(field) != 0) {
+                revision = record->fields.at(field).revision;
+            }
+            const std::string value = std::to_string(getpid()) + "-" + std::to_string(i);
+            const StoreOutcome outcome =
+                catalogue->Store(key, RecordKind::Document, {{field, revision, value}}, "");
+            conflicts += static_cast<int>(outcome.conflicts.size());
+            if (!outcome.stored.empty()) {
+                won << revision << "\n";
+            }
+        }
+        return won.flush() ? conflicts : 255;
+    } catch (const std::exception&) {
+        return 255;
+    }
+}
+
+// 8 processes x 100 stores into one document at once. To different fields, none is lost. To
+// the same field, a store wins only over the revision it loaded, so no two wins loaded the same
+// one (else the later overwrote the earlier unseen), and every other store is a conflict.
+TEST_P(CatalogueBackendTest, EightProcessesAtOnceLoseNoStore) {
+    constexpr int kProcesses = 8;
+    constexpr int kStores = 100;
+    const std::string location = NewLocation();
+    OpenCatalogue(location).reset();  // the schema, before the processes race for the records
+    for (const bool sameField : {false, true}) {
+        SCOPED_TRACE(sameField ? "the same field" : "different fields");
+        const std::string key = sameField ? "srv/same.pdf" : "srv/different.pdf";
+        std::vector<pid_t> children;
+        for (int p = 0; p < kProcesses; ++p) {
+            const std::string field = sameField ? "strAuthor" : "field" + std::to_string(p);
+            const std::string wins = m_dir.Path("wins" + std::to_string(p));
+            const pid_t pid = fork();
+            if (pid == 0) {
+                _exit(StoreLoop(location, key, field, kStores, wins));
+            }
+            children.push_back(pid);
+        }
+        int conflicts = 0;
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_LE(WEXITSTATUS(status), kStores) << "a store failed";
+            conflicts += WEXITSTATUS(status);
+        }
+        const CatalogueRecord record = *OpenCatalogue(location)->Find(key);
+        if (!sameField) {
+            EXPECT_EQ(conflicts, 0);
+            for (int p = 0; p < kProcesses; ++p) {
+                EXPECT_EQ(record.fields.at("field" + std::to_string(p)).revision, kStores) << p;
+            }
+            continue;
+        }
+        std::set<int64_t> loaded;
+        size_t wins = 0;
+        for (int p = 0; p < kProcesses; ++p) {
+            std::ifstream won(m_dir.Path("wins" + std::to_string(p)));
+            for (int64_t revision = 0; won >> revision; ++wins) {
+                loaded.insert(revision);
+            }
+        }
+        EXPECT_EQ(loaded.size(), wins) << "two stores won over the same revision";
+        EXPECT_EQ(record.fields.at("strAuthor").revision, static_cast<int64_t>(wins));
+        EXPECT_EQ(static_cast<int>(wins) + conflicts, kProcesses * kStores);
+    }
 }
 
 }  // namespace
