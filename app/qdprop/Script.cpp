@@ -66,7 +66,21 @@ constexpr std::pair<std::string_view, Key> kKeys[] = {
     {"enter", Key::Enter}, {"ctrl+enter", Key::CtrlEnter}, {"tab", Key::Tab},
     {"shift+tab", Key::ShiftTab}, {"escape", Key::Escape}, {"space", Key::Space},
     {"up", Key::Up}, {"down", Key::Down}, {"home", Key::Home}, {"end", Key::End},
+    {"left", Key::Left}, {"right", Key::Right}, {"shift+left", Key::ShiftLeft},
+    {"shift+right", Key::ShiftRight}, {"shift+home", Key::ShiftHome},
+    {"shift+end", Key::ShiftEnd}, {"ctrl+left", Key::CtrlLeft}, {"ctrl+right", Key::CtrlRight},
+    {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"ctrl+a", Key::CtrlA},
+    {"ctrl+c", Key::CtrlC}, {"ctrl+x", Key::CtrlX}, {"ctrl+v", Key::CtrlV},
+    {"alt+down", Key::AltDown},
 };
+
+std::string KeyNames() {
+    std::string names;
+    for (const auto& [name, key] : kKeys) {
+        names += std::string(name) + ", ";
+    }
+    return names + "or alt+LETTER";
+}
 
 // alt+LETTER: one ASCII letter or digit.
 bool IsMnemonicKey(const std::string& name) {
@@ -141,8 +155,7 @@ std::vector<ScriptAction> ParseScript(std::istream& in) {
             a.text = std::to_string(index);
         } else if (a.verb == "key") {
             if ((KeyNamed(first) == nullptr && !IsMnemonicKey(first)) || !rest.empty()) {
-                throw bad("key takes enter, ctrl+enter, tab, shift+tab, escape, space, up, down, "
-                          "home, end or alt+LETTER");
+                throw bad("key takes " + KeyNames());
             }
             a.text = first;
         } else if (a.verb == "dump") {

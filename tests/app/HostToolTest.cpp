@@ -280,6 +280,34 @@ TEST_F(HostToolTest, KeysAndInsertOnTheSheetWithTheFocusInTheDump) {
     EXPECT_NE(bad.out.find("script line 1: key takes enter"), std::string::npos) << bad.out;
 }
 
+// The edit keys in a script: a selection made with Shift shows in the dump, is cut and pasted
+// back twice, and Backspace takes a line break whole.
+TEST_F(HostToolTest, EditKeysInAScriptWithTheSelectionInTheDump) {
+    const std::string script = Script("edit-keys.txt",
+                                      "type 1023 one two\n"
+                                      "key ctrl+left\n"
+                                      "key shift+end\n"
+                                      "dump\n"
+                                      "key ctrl+x\n"
+                                      "key ctrl+v\n"
+                                      "key ctrl+v\n"
+                                      "key ctrl+enter\n"
+                                      "key backspace\n"
+                                      "key home\n"
+                                      "key delete\n"
+                                      "dump\n"
+                                      "click 1\n");
+    nlohmann::json report;
+    const ToolRun run = RunOnReport(script, &report);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("1023 Edit \"one two\" @112,147,291,85 sel=4,7 focus\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("1023 Edit \"ne twotwo\" @112,147,291,85 focus\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(report["record"]["strMemo"], "ne twotwo");
+}
+
 TEST_F(HostToolTest, ScriptLinesOfAnyLength) {
     // Lines far longer than any person writes, as a generated script may have them.
     const std::string text(200000, 'm');

@@ -192,7 +192,7 @@ const Flow kFlows[] = {
          });
      }},
     {"memo typed with Enter and Backspace, OK", false,
-     "insert 1023 a\nkey enter\ninsert 1023 b\nclick 1\n", "a\\r\\nb",
+     "insert 1023 a\nkey enter\ninsert 1023 bx\nkey backspace\nclick 1\n", "a\\r\\nb",
      [](Person& p) {
          p.Then([](QWidget*) {
              TypeInto(1023, "a");
