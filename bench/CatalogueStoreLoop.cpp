@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
                 }
                 changes.push_back({name, revision, tag});
             }
-            const StoreOutcome outcome = catalogue->Store(key, RecordKind::Document, changes, "");
+            const StoreOutcome outcome = catalogue->Store(
+                key, RecordKind::Document, changes, "", record ? std::optional(record->id) : std::nullopt);
             if (!outcome.conflicts.empty()) {
                 std::cerr << "conflict in a run of its own: " << key << "\n";
                 return 1;

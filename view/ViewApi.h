@@ -31,7 +31,7 @@
 class QWidget;
 
 extern "C" {
-CAgent* QDViewAgent(const char** whyNot);
-void QDViewSetOwner(QWidget* owner);
-int QDViewScreenshot(HWND window, const char* pngPath, const char** error);
+QDPROP_EXPORT CAgent* QDViewAgent(const char** whyNot);
+QDPROP_EXPORT void QDViewSetOwner(QWidget* owner);
+QDPROP_EXPORT int QDViewScreenshot(HWND window, const char* pngPath, const char** error);
 }

@@ -52,6 +52,28 @@ bool SameValue(const std::string& name, const nlohmann::json& a, const nlohmann:
     return isNumber(x) && isNumber(y) && std::stol(x) == std::stol(y);
 }
 
+nlohmann::ordered_json NotStoredJson(const std::vector<FieldChange>& changes) {
+    nlohmann::ordered_json notStored = nlohmann::ordered_json::array();
+    for (const FieldChange& c : changes) {
+        notStored.push_back({{"field", c.name}, {"yours", FieldValueJson(c.name, c.value)}});
+    }
+    return notStored;
+}
+
+const char* ReasonName(RecordChange change) {
+    switch (change) {
+        case RecordChange::None:
+            return "changed";
+        case RecordChange::Forgotten:
+            return "forgotten";
+        case RecordChange::Replaced:
+            return "replaced";
+        case RecordChange::Moved:
+            return "moved";
+    }
+    return "changed";
+}
+
 }  // namespace
 
 std::vector<std::string> CatalogueFieldsOf(RecordKind kind, bool serverWithoutCopy) {
@@ -154,15 +176,11 @@ std::vector<FieldChange> CatalogueSession::ChangesOf(const nlohmann::ordered_jso
 }
 
 StoreOutcome CatalogueSession::StoreChanges(const std::vector<FieldChange>& changes,
-                                            const std::string& memo) {
+                                            const std::string& memo, std::optional<int64_t> loadedId) {
     try {
-        return m_catalogue->Store(m_key, m_kind, changes, memo);
+        return m_catalogue->Store(m_key, m_kind, changes, memo, loadedId);
     } catch (const CatalogueError& e) {
-        std::string unsaved;
-        for (const FieldChange& c : changes) {
-            unsaved += "\n  " + c.name + " = " + nlohmann::json(c.value).dump();
-        }
-        throw std::runtime_error(std::string(e.what()) + "; not stored:" + unsaved);
+        throw StoreFailed(e.what(), NotStoredJson(changes));
     }
 }
 
@@ -171,12 +189,15 @@ nlohmann::ordered_json CatalogueSession::Conflicts(const StoreOutcome& outcome) 
     nlohmann::ordered_json conflicts = nlohmann::ordered_json::array();
     const std::string path = DisplayPath();
     for (const FieldConflict& c : outcome.conflicts) {
-        std::cerr << "qdprop: conflict: another run changed " << c.name << " of " << path
-                  << " since this one loaded it; kept " << nlohmann::json(c.stored).dump()
-                  << ", not stored: " << nlohmann::json(c.yours).dump() << "\n";
-        conflicts.push_back({{"field", c.name},
-                             {"stored", FieldValueJson(c.name, c.stored)},
-                             {"yours", FieldValueJson(c.name, c.yours)}});
+        nlohmann::ordered_json conflict = {{"field", c.name}, {"reason", ReasonName(outcome.record)}};
+        if (outcome.record == RecordChange::Moved) {
+            conflict["movedTo"] = win32::Narrow(CatalogueDisplayPath(outcome.movedTo));
+        }
+        conflict["stored"] = c.stored ? FieldValueJson(c.name, *c.stored) : nlohmann::json();
+        conflict["yours"] = FieldValueJson(c.name, c.yours);
+        std::cerr << "qdprop: conflict: " << c.name << " of " << path << " not stored: "
+                  << nlohmann::json(c.yours).dump() << " (" << ConflictReason(conflict) << ")\n";
+        conflicts.push_back(conflict);
     }
     return conflicts;
 }
@@ -190,7 +211,8 @@ nlohmann::ordered_json CatalogueSession::Store(const nlohmann::ordered_json& rec
     const std::string memo = m_kind == RecordKind::Document && MemoFileExists(memoFile)
                                  ? win32::Narrow(memoFile)
                                  : std::string();
-    return Conflicts(StoreChanges(ChangesOf(record), memo));
+    return Conflicts(
+        StoreChanges(ChangesOf(record), memo, m_record ? std::optional(m_record->id) : std::nullopt));
 }
 
 bool CatalogueSession::WouldConflict(const nlohmann::ordered_json& record) const {
@@ -203,6 +225,9 @@ bool CatalogueSession::WouldConflict(const nlohmann::ordered_json& record) const
         now = m_catalogue->Find(m_key);
     } catch (const CatalogueError&) {
         return false;  // the store itself will say what is wrong
+    }
+    if (m_record && (!now || now->id != m_record->id)) {
+        return true;  // forgotten, replaced or moved since loaded
     }
     for (const FieldChange& c : changes) {
         std::optional<StoredField> current;
@@ -219,23 +244,40 @@ bool CatalogueSession::WouldConflict(const nlohmann::ordered_json& record) const
 }
 
 nlohmann::ordered_json CatalogueSession::StoreYoursAfterAll() {
+    std::vector<FieldChange> changes;
+    for (const FieldConflict& c : m_conflicts) {
+        changes.push_back({c.name, 0, c.yours});
+    }
     std::optional<CatalogueRecord> now;
     try {
         now = m_catalogue->Find(m_key);
     } catch (const CatalogueError& e) {
-        throw std::runtime_error(e.what());
+        throw StoreFailed(e.what(), NotStoredJson(changes));
     }
-    // Loaded "now": the rule then lets this run's value through unless yet another run
-    // stores in between.
-    std::vector<FieldChange> changes;
-    for (const FieldConflict& c : m_conflicts) {
-        FieldChange change{c.name, 0, c.yours};
+    // Loaded "now" (the record the path has now, or none): the rule then lets this run's value
+    // through unless yet another run stores in between.
+    for (FieldChange& change : changes) {
         if (now) {
-            if (const auto it = now->fields.find(c.name); it != now->fields.end()) {
+            if (const auto it = now->fields.find(change.name); it != now->fields.end()) {
                 change.loadedRevision = it->second.revision;
             }
         }
-        changes.push_back(change);
     }
-    return Conflicts(StoreChanges(changes, std::string()));
+    return Conflicts(StoreChanges(changes, std::string(), now ? std::optional(now->id) : std::nullopt));
+}
+
+std::string ConflictReason(const nlohmann::json& conflict) {
+    const std::string reason = conflict.value("reason", "changed");
+    const std::string kept =
+        conflict["stored"].is_null() ? std::string() : "; kept " + conflict["stored"].dump();
+    if (reason == "forgotten") {
+        return "another run forgot the record";
+    }
+    if (reason == "replaced") {
+        return "another run forgot the record, and the path has another one now" + kept;
+    }
+    if (reason == "moved") {
+        return "another run moved the record to " + conflict["movedTo"].get<std::string>();
+    }
+    return "another run changed it" + kept;
 }

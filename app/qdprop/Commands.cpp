@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "DocumentRecord.h"
@@ -99,7 +100,20 @@ int RunFolder(const RunOptions& o) {
     return run.ShowAndReport(call);
 }
 
-int RunExif(const std::string& folder, const std::string& path) {
+int RunShow(const std::string& profile, const std::string& path) {
+    OpenProfile(profile);
+    const DWORD attributes = GetFileAttributesW(DrivePathOf(path).c_str());
+    RunOptions options;
+    options.profile = profile;
+    options.path = path;
+    options.gui = true;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return RunFolder(options);
+    }
+    return RunFile(options);
+}
+
+int RunExif(const std::string& folder, const std::string& path, ExifForm form) {
     OpenProfile(folder);
     const std::wstring drivePath = DrivePathOf(path);
     const DWORD attributes = GetFileAttributesW(drivePath.c_str());
@@ -112,16 +126,31 @@ int RunExif(const std::string& folder, const std::string& path) {
     }
     CExif exif;
     ExifInfoRecord record;
-    if (!exif.ReadExifInfo(drivePath.c_str(), &record)) {
-        return 1;
+    const bool read = exif.ReadExifInfo(drivePath.c_str(), &record) != FALSE;
+    const ExifLabelLookup labels = ExifLabelFile(FolderOf(drivePath));
+    switch (form) {
+        case ExifForm::Text: {
+            const std::string report = read ? win32::Narrow(ExifReportText(record, labels)) : "";
+            std::cout << report << std::flush;
+            return report.empty() ? 1 : 0;
+        }
+        case ExifForm::Json: {
+            nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+            std::wstring label;
+            std::wstring value;
+            for (const WORD* tag = ExifReportTags; read && *tag != 0; ++tag) {
+                if (FormatExifTag(&record, *tag, label, value, labels)) {
+                    lines.push_back({{"tag", *tag},
+                                     {"label", win32::Narrow(label)},
+                                     {"value", win32::Narrow(value)}});
+                }
+            }
+            std::cout << lines.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"
+                      << std::flush;
+            return lines.empty() ? 1 : 0;
+        }
     }
-    const std::string report =
-        win32::Narrow(ExifReportText(record, ExifLabelFile(FolderOf(drivePath))));
-    if (report.empty()) {
-        return 1;
-    }
-    std::cout << report << std::flush;
-    return 0;
+    return 1;
 }
 
 int RunProfile(const std::string& folder) {

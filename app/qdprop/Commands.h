@@ -11,7 +11,15 @@
 int RunFile(const RunOptions& options);
 // The property dialog of one folder.
 int RunFolder(const RunOptions& options);
-// Prints a picture's Exif report as the EXIF page shows it; 1 and nothing printed without one.
-int RunExif(const std::string& profile, const std::string& path);
+// The sheet of a document or the dialog of a folder, whichever the path names, on real windows
+// for a person; BadInput without a display.
+int RunShow(const std::string& profile, const std::string& path);
+
+enum class ExifForm {
+    Text,  // "label = value\r\n" lines, as the EXIF page shows them
+    Json,  // an array of {"tag": N, "label": ..., "value": ...} in the same order
+};
+// Prints a picture's Exif report; 1 without Exif data, and then nothing (Text) or [] (Json).
+int RunExif(const std::string& profile, const std::string& path, ExifForm form);
 // Prints the profile's files and folders, one "Key = path" line each.
 int RunProfile(const std::string& profile);

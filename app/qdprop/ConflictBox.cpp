@@ -48,14 +48,34 @@ std::wstring Shown(const nlohmann::json& value) {
 }  // namespace
 
 std::wstring ConflictBoxText(const nlohmann::ordered_json& conflicts, const std::string& path) {
-    std::wstring text = L"While this window was open, another run changed " +
-                        std::wstring(conflicts.size() == 1 ? L"a field" : L"fields") + L" of " +
-                        win32::Widen(path) + L" that you changed too:\n";
-    for (const auto& c : conflicts) {
-        text += L"\n" + win32::Widen(LabelOf(c["field"].get<std::string>())) + L": kept " +
-                Shown(c["stored"]) + L", yours " + Shown(c["yours"]);
+    // One store's conflicts share their reason: fields another run changed, or the record itself.
+    const std::string reason = conflicts.empty() ? "changed" : conflicts[0].value("reason", "changed");
+    const std::wstring where = win32::Widen(path);
+    std::wstring text = L"While this window was open, another run ";
+    if (reason == "moved") {
+        text += L"moved the record of " + where + L" to " +
+                win32::Widen(conflicts[0]["movedTo"].get<std::string>()) +
+                L", so none of your changes was stored:\n";
+    } else if (reason == "forgotten") {
+        text += L"forgot the record of " + where + L", so none of your changes was stored:\n";
+    } else if (reason == "replaced") {
+        text += L"forgot the record of " + where +
+                L", and the path has another record now; none of your changes was stored:\n";
+    } else {
+        text += L"changed " + std::wstring(conflicts.size() == 1 ? L"a field" : L"fields") + L" of " +
+                where + L" that you changed too:\n";
     }
-    text += L"\n\nStore your values instead? Yes stores yours, No keeps the other run's.";
+    for (const auto& c : conflicts) {
+        text += L"\n" + win32::Widen(LabelOf(c["field"].get<std::string>())) + L": ";
+        if (!c["stored"].is_null()) {
+            text += L"kept " + Shown(c["stored"]) + L", ";
+        }
+        text += L"yours " + Shown(c["yours"]);
+    }
+    text += reason == "changed"
+                ? L"\n\nStore your values instead? Yes stores yours, No keeps the other run's."
+                : L"\n\nStore your values under " + where + L" after all? Yes stores yours, No stores "
+                  L"nothing.";
     return text;
 }
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-// The box's text for `conflicts` ([{"field", "stored", "yours"}]) of the document or folder
-// `path`.
+// The box's text for `conflicts` (as CatalogueSession::Store gives them) of the document or
+// folder `path`: what another run did, and each field with the value kept and the person's.
 std::wstring ConflictBoxText(const nlohmann::ordered_json& conflicts, const std::string& path);
 // Shows the box to the desktop's agent; true when the answer is to store the person's values
 // after all (Yes), false to keep the other run's (No, or a box nobody answered).

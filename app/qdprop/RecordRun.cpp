@@ -135,22 +135,37 @@ int RecordRun<RecordType>::ShowAndReport(const LibraryCall& call) {
         call.memo != nullptr ? call.memo->Changes() : nlohmann::ordered_json::array();
     PrintSummary(result, before, after, messages, ShownJson(), memoChanges);
     std::cout << std::flush;
-    nlohmann::ordered_json conflicts =
-        stores ? m_catalogue->Store(after, call.memoFile) : nlohmann::ordered_json::array();
     // The person at the windows, or a script that has actions left, is asked before the run
     // ends; a script that has ended keeps the other run's values.
     CAgent* asked = m_agent->Person() != nullptr ? m_agent->Person()
                     : scriptAnswers              ? &m_agent->Steps()
                                                  : nullptr;
-    if (!conflicts.empty() && asked != nullptr) {
-        conflicts = AskAboutConflicts(conflicts, *m_catalogue, asked);
+    nlohmann::ordered_json conflicts = nlohmann::ordered_json::array();
+    std::optional<StoreFailed> failed;
+    try {
+        if (stores) {
+            conflicts = m_catalogue->Store(after, call.memoFile);
+        }
+        if (!conflicts.empty() && asked != nullptr) {
+            conflicts = AskAboutConflicts(conflicts, *m_catalogue, asked);
+        }
+    } catch (const StoreFailed& e) {
+        failed = e;
+        std::cerr << "qdprop: " << e.what() << "\n";
     }
-    // A changed field that another run changed first stays in the record above but not in the
-    // catalogue: say so where the summary said it changed.
+    // A changed field that the catalogue did not take stays in the record above but not in the
+    // catalogue: say so where the summary said it changed, and why.
     for (const auto& c : conflicts) {
         std::cout << "not stored " << c["field"].get<std::string>() << " = " << c["yours"].dump()
-                  << " (another run changed it; kept " << c["stored"].dump() << ")\n";
+                  << " (" << ConflictReason(c) << ")\n";
     }
+    if (failed) {
+        for (const auto& v : failed->NotStored()) {
+            std::cout << "not stored " << v["field"].get<std::string>() << " = " << v["yours"].dump()
+                      << " (the catalogue could not be changed)\n";
+        }
+    }
+    std::cout << std::flush;
     if (asked == &m_agent->Steps()) {
         if (const std::optional<int> status = m_agent->Trouble(true)) {
             return *status;
@@ -158,6 +173,7 @@ int RecordRun<RecordType>::ShowAndReport(const LibraryCall& call) {
     }
     if (m_report->IsWanted()) {
         nlohmann::ordered_json out;
+        out["version"] = kReportVersion;
         out["result"] = result;
         out["record"] = after;
         out["messages"] = messages;
@@ -166,12 +182,19 @@ int RecordRun<RecordType>::ShowAndReport(const LibraryCall& call) {
         if (call.memo != nullptr) {
             out["memo"] = memoChanges;
         }
+        if (failed) {
+            out["notStored"] = failed->NotStored();
+            out["catalogueError"] = failed->what();
+        }
         std::string error;
         if (!m_report->Write(out.dump(2) + "\n", &error)) {
             std::cerr << "qdprop: cannot write the JSON report " << m_report->Path() << ": "
                       << error << "\n";
             return kExitFailure;
         }
+    }
+    if (failed) {
+        return kExitFailure;
     }
     return conflicts.empty() ? 0 : kExitConflict;
 }

@@ -58,8 +58,8 @@ public:
 
     // Runs the call with the agent, prints the summary, stores a confirmed call's changes (a
     // person, or a script with actions left, is asked about those that conflict) and writes the
-    // JSON report; the tool's exit status. Throws std::runtime_error when the catalogue fails
-    // to store.
+    // JSON report, with what was not stored when the catalogue fails to store (exit status 4);
+    // the tool's exit status.
     int ShowAndReport(const LibraryCall& call);
 
 private:

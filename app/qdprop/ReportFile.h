@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The report's "version": raised when a member changes its meaning or goes away, never for one
+// added (docs/schema/report.schema.json describes it).
+constexpr int kReportVersion = 1;
+
 class ReportFile {
 public:
     // An empty path asks for no report. Throws BadInput when the path names a folder or

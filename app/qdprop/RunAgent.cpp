@@ -57,7 +57,7 @@ CAgent* PersonAgent(const RunOptions& o) {
     std::string error;
     CAgent* person = ViewModule::Instance().Agent(&error);
     if (person == nullptr) {
-        throw BadInput("--gui needs a display: " + error);
+        throw BadInput("cannot show real windows: " + error);
     }
     return person;
 }

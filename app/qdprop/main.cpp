@@ -4,10 +4,14 @@
 #include <CLI/CLI.hpp>
 #include <clocale>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "CatalogueCommands.h"
 #include "Commands.h"
+#include "UsageAdvice.h"
 #include "platform/afx/WinApp.h"
+#include "qdprop/Version.h"
 
 namespace {
 
@@ -15,12 +19,12 @@ namespace {
 class CHostApp : public CWinApp {};
 CHostApp theHostApp;
 
-constexpr const char* kRunFooter =
-    "Also: --profile DIR (before or after the command).\n"
-    "Exit status: 0 done, 1 an expect action failed, 2 bad input (nothing written),\n"
-    "3 the script ended while a window was open, 4 the library could not be loaded, the JSON\n"
-    "report not written (the summary is printed) or the catalogue not changed, 5 stored but\n"
-    "some fields conflicted.";
+constexpr const char* kExitStatuses =
+    "Exit status: 0 done, 1 an expect action failed (exif: no Exif data), 2 bad input (nothing\n"
+    "written; also a command line that is none, or real windows without a display), 3 the script\n"
+    "ended while a window was open, 4 the library could not be loaded, the JSON report not\n"
+    "written (the summary is printed) or the catalogue not changed, 5 stored but some fields\n"
+    "conflicted.";
 
 void AddRunOptions(CLI::App* command, RunOptions& o, bool memoEdit = true) {
     command->add_option("--record", o.recordFile,
@@ -47,17 +51,31 @@ void AddRunOptions(CLI::App* command, RunOptions& o, bool memoEdit = true) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // Named, so the usage line says "qdprop" however the tool was started.
     CLI::App app{"qdprop: plays the host program of the property library.\n"
                  "Shows a document's property sheet or a folder's property dialog (operated by a\n"
                  "script, or by a person with --gui), prints a picture's Exif report or the host\n"
-                 "profile's files, and keeps the host's catalogue of records."};
+                 "profile's files, and keeps the host's catalogue of records.",
+                 "qdprop"};
     app.require_subcommand(1);
+    app.footer(std::string("'qdprop help COMMAND' (or 'qdprop COMMAND --help') prints a command's "
+                           "arguments and options.\n") +
+               kExitStatuses);
+    app.set_version_flag("--version", std::string("qdprop ") + QDPROP_VERSION_STRING,
+                         "print the version and exit");
     std::string profileFolder;
     app.add_option("--profile", profileFolder,
                    "host profile folder (created from the default profile when missing); "
                    "default $QDPROP_PROFILE, else $XDG_CONFIG_HOME/qdprop/profile or "
                    "~/.config/qdprop/profile")
         ->envname("QDPROP_PROFILE");
+
+    std::string showPath;
+    CLI::App* showCommand = app.add_subcommand(
+        "show", "Show a file's property sheet or a folder's property dialog in real windows");
+    showCommand->add_option("PATH", showPath, "the file or folder: a drive path (C:\\...) or a Linux path")
+        ->required();
+    showCommand->fallthrough();
 
     RunOptions fileOptions;
     CLI::App* file = app.add_subcommand("file", "Show the property sheet of one document");
@@ -70,7 +88,7 @@ int main(int argc, char** argv) {
     file->add_flag("--host-bitmap", fileOptions.hostBitmap,
                    "hand the library the host's bitmap of the picture (hDib)");
     file->fallthrough();
-    file->footer(kRunFooter);
+    file->footer(std::string("Also: --profile DIR (before or after the command).\n") + kExitStatuses);
 
     RunOptions folderOptions;
     CLI::App* folder = app.add_subcommand("folder", "Show the folder property dialog of one folder");
@@ -78,12 +96,15 @@ int main(int argc, char** argv) {
         ->required();
     AddRunOptions(folder, folderOptions, false);
     folder->fallthrough();
-    folder->footer(kRunFooter);
+    folder->footer(file->get_footer());
 
     std::string exifPath;
     CLI::App* exifCommand = app.add_subcommand(
         "exif", "Print a picture's Exif report as the EXIF page shows it (exit 1: no Exif data)");
     exifCommand->add_option("PATH", exifPath, "the picture: a drive path or a Linux path")->required();
+    bool exifJson = false;
+    exifCommand->add_flag("--json", exifJson,
+                          "a JSON array of {\"tag\", \"label\", \"value\"} in the report's order");
     exifCommand->fallthrough();
 
     CLI::App* profile = app.add_subcommand("profile", "Print the host profile's files and folders");
@@ -113,16 +134,28 @@ int main(int argc, char** argv) {
         sub->fallthrough();
     }
 
+    std::vector<std::string> helpWords;
+    CLI::App* help = app.add_subcommand("help", "Print the help of the tool or of one command");
+    help->add_option("COMMAND", helpWords, "the command (catalogue and one of its commands)");
+
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) {  // --help, --version
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
+        std::cerr << "qdprop: " << UsageAdvice(app, std::vector<std::string>(argv + 1, argv + argc), e.what())
+                  << "\n";
         return kExitBadInput;
     }
 
     try {
+        if (*help) {
+            std::cout << HelpOfCommand(app, helpWords);
+            return 0;
+        }
+        if (*showCommand) {
+            return RunShow(profileFolder, showPath);
+        }
         if (*file) {
             fileOptions.profile = profileFolder;
             return RunFile(fileOptions);
@@ -132,7 +165,7 @@ int main(int argc, char** argv) {
             return RunFolder(folderOptions);
         }
         if (*exifCommand) {
-            return RunExif(profileFolder, exifPath);
+            return RunExif(profileFolder, exifPath, exifJson ? ExifForm::Json : ExifForm::Text);
         }
         if (*profile) {
             return RunProfile(profileFolder);

@@ -29,6 +29,7 @@ public:
 enum class RecordKind { Document, Folder };
 
 struct CatalogueRecord {
+    int64_t id = 0;  // the record's own number, never given again: a record made anew has another
     std::string key;
     RecordKind kind = RecordKind::Document;
     std::map<std::string, StoredField> fields;  // by field name
@@ -45,13 +46,23 @@ struct FieldChange {
 
 struct FieldConflict {
     std::string name;
-    std::string stored;  // the value that stays
-    std::string yours;   // this run's value, not stored
+    std::optional<std::string> stored;  // the value that stays; nullopt: none is stored
+    std::string yours;                  // this run's value, not stored
+};
+
+// What became of the record a run loaded, by the time it stores.
+enum class RecordChange {
+    None,       // it is there as loaded: fields are merged one by one
+    Forgotten,  // another run forgot it
+    Replaced,   // another run forgot it, and the key has another record now
+    Moved,      // another run gave it another key (StoreOutcome::movedTo)
 };
 
 struct StoreOutcome {
     std::vector<std::string> stored;  // names of the fields written
     std::vector<FieldConflict> conflicts;
+    RecordChange record = RecordChange::None;  // not None: nothing stored, every change a conflict
+    std::string movedTo;                       // the record's key now, for RecordChange::Moved
 };
 
 struct CatalogueOptions {
@@ -80,9 +91,12 @@ public:
 
     // In one transaction: creates the record when missing, stores each change the conflict rule
     // lets through, and names the memo file when the record has none yet (empty: leave it).
-    // A failure stores nothing.
+    // A failure stores nothing. `loadedId` is the id of the record the changes were made on
+    // (nullopt: the run found none); when that record is no longer the key's, nothing is stored
+    // and every change is a conflict (StoreOutcome::record says what became of it).
     virtual StoreOutcome Store(const std::string& key, RecordKind kind,
-                               const std::vector<FieldChange>& changes, const std::string& memoFile) = 0;
+                               const std::vector<FieldChange>& changes, const std::string& memoFile,
+                               std::optional<int64_t> loadedId) = 0;
 
     // Every record in key order, fields included; one record in memory at a time.
     virtual void ForEach(const std::function<void(const CatalogueRecord&)>& visit) const = 0;

@@ -61,15 +61,40 @@ constexpr const char* kServerVersion2 = R"sql(
 ALTER TABLE qdprop_records ADD COLUMN memo_file text;
 )sql";
 
+// Version 3: a record's id is never given again, so a record forgotten and made anew is told
+// from the one a run loaded. The table is made anew with AUTOINCREMENT (foreign keys off while
+// it is: dropping the old table would take the fields along); the ids and the index stay.
+constexpr const char* kVersion3 = R"sql(
+CREATE TABLE records_v3(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  kind TEXT NOT NULL CHECK (kind IN ('document', 'folder')),
+  path TEXT NOT NULL UNIQUE,
+  path_nocase TEXT NOT NULL,
+  changed_at INTEGER NOT NULL,
+  memo_file TEXT
+);
+INSERT INTO records_v3(id, kind, path, path_nocase, changed_at, memo_file)
+  SELECT id, kind, path, path_nocase, changed_at, memo_file FROM records;
+DROP TABLE records;
+ALTER TABLE records_v3 RENAME TO records;
+CREATE INDEX records_by_path_nocase ON records(path_nocase);
+)sql";
+
+// The server's ids are an identity column, never given again already: its version 3 only
+// keeps the versions counted alike.
+constexpr const char* kServerVersion3 = R"sql(
+SELECT 1;
+)sql";
+
 }  // namespace
 
 const std::vector<const char*>& CatalogueServerSchemaSteps() {
-    static const std::vector<const char*> steps = {kServerVersion1, kServerVersion2};
+    static const std::vector<const char*> steps = {kServerVersion1, kServerVersion2, kServerVersion3};
     return steps;
 }
 
 const std::vector<const char*>& CatalogueSchemaSteps() {
-    static const std::vector<const char*> steps = {kVersion1, kVersion2};
+    static const std::vector<const char*> steps = {kVersion1, kVersion2, kVersion3};
     return steps;
 }
 

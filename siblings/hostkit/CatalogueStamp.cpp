@@ -59,3 +59,7 @@ void StampCatalogue(const std::string& file) {
         std::remove(temp.c_str());
     }
 }
+
+void UnstampCatalogue(const std::string& file) {
+    unlink(StampFile(file).c_str());
+}

@@ -13,3 +13,5 @@ std::string CatalogueFilesState(const std::string& file);
 bool IsCatalogueStamped(const std::string& file);
 // Records the files' state now; a stamp that cannot be written only means a check next time.
 void StampCatalogue(const std::string& file);
+// Removes the stamp: the next run checks the catalogue whole.
+void UnstampCatalogue(const std::string& file);

@@ -148,6 +148,11 @@ bool HostProfile::OpenFolder(const std::string& folder, bool create, std::string
         if (!ec) {
             fs::rename(temp, path, ec);
         }
+        // Another first run made the profile meanwhile: that one is used.
+        if (std::error_code other; ec && fs::is_directory(path, other)) {
+            fs::remove_all(temp, other);
+            ec.clear();
+        }
         if (ec) {
             fs::remove_all(temp);
             *error = "cannot create profile " + path.string() + ": " + ec.message();

@@ -127,6 +127,7 @@ void AddField(CatalogueRecord* record, const PGresult* rows, int row) {
 
 CatalogueRecord RecordFrom(const PGresult* rows, int row) {
     CatalogueRecord record;
+    record.id = PgInt(rows, row, 0);
     record.kind = RecordKindNamed(PQgetvalue(rows, row, 1));
     record.key = PQgetvalue(rows, row, 2);
     record.memoFile = PQgetisnull(rows, row, 3) != 0 ? std::string() : PQgetvalue(rows, row, 3);
@@ -317,8 +318,48 @@ std::optional<CatalogueRecord> PostgresCatalogue::Find(const std::string& key) c
     }
 }
 
+namespace {
+
+// Whether the record `id` is still the one of `key` (locking its row until the commit); when
+// not, what became of it.
+RecordChange WhatBecameOf(PgConnection& db, int64_t id, const std::string& key, const std::string& owner,
+                          std::string* movedTo) {
+    const PgResult byId = db.Exec("SELECT path FROM qdprop_records WHERE id = $1 FOR UPDATE", {std::to_string(id)});
+    if (PQntuples(byId.get()) > 0) {
+        const std::string path = PQgetvalue(byId.get(), 0, 0);
+        if (path == key) {
+            return RecordChange::None;
+        }
+        *movedTo = path;
+        return RecordChange::Moved;
+    }
+    const PgResult byKey = db.Exec("SELECT 1 FROM qdprop_records WHERE path = $1 AND owner = $2", {key, owner});
+    return PQntuples(byKey.get()) > 0 ? RecordChange::Replaced : RecordChange::Forgotten;
+}
+
+// Each change as a conflict with the value the key's record holds now (none without a record).
+std::vector<FieldConflict> StayingValues(PgConnection& db, const std::string& key, const std::string& owner,
+                                         const std::vector<FieldChange>& changes) {
+    std::vector<FieldConflict> conflicts;
+    for (const FieldChange& change : changes) {
+        const PgResult value = db.Exec(
+            "SELECT f.value FROM qdprop_records AS r JOIN qdprop_fields AS f ON f.record_id = r.id "
+            "WHERE r.path = $1 AND r.owner = $2 AND f.name = $3",
+            {key, owner, change.name});
+        FieldConflict conflict{change.name, std::nullopt, change.value};
+        if (PQntuples(value.get()) > 0) {
+            conflict.stored = PQgetvalue(value.get(), 0, 0);
+        }
+        conflicts.push_back(conflict);
+    }
+    return conflicts;
+}
+
+}  // namespace
+
 StoreOutcome PostgresCatalogue::Store(const std::string& key, RecordKind kind,
-                                      const std::vector<FieldChange>& changes, const std::string& memoFile) {
+                                      const std::vector<FieldChange>& changes, const std::string& memoFile,
+                                      std::optional<int64_t> loadedId) {
     StoreOutcome outcome;
     if (changes.empty() && memoFile.empty()) {
         return outcome;
@@ -328,6 +369,13 @@ StoreOutcome PostgresCatalogue::Store(const std::string& key, RecordKind kind,
         Transaction transaction(db);
         const std::string now = NowMs();
         const std::string owner = OwnerOf(key);
+        if (loadedId) {
+            outcome.record = WhatBecameOf(db, *loadedId, key, owner, &outcome.movedTo);
+            if (outcome.record != RecordChange::None) {
+                outcome.conflicts = StayingValues(db, key, owner, changes);
+                return outcome;  // the transaction rolls back: nothing was written
+            }
+        }
         db.Exec("INSERT INTO qdprop_records(owner, kind, path, path_nocase, changed_at) "
                 "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (path, owner) DO NOTHING",
                 {owner, std::string(RecordKindName(kind)), key, CatalogueKeyNoCase(key), now});
@@ -360,7 +408,7 @@ StoreOutcome PostgresCatalogue::Store(const std::string& key, RecordKind kind,
                     break;
                 case MergeOutcome::Conflict:
                     outcome.conflicts.push_back(
-                        {change.name, storedNow ? storedNow->value : std::string(), change.value});
+                        {change.name, storedNow ? std::optional(storedNow->value) : std::nullopt, change.value});
                     break;
             }
         }

@@ -29,7 +29,7 @@ public:
     const std::string& Location() const override { return m_uri; }
     std::optional<CatalogueRecord> Find(const std::string& key) const override;
     StoreOutcome Store(const std::string& key, RecordKind kind, const std::vector<FieldChange>& changes,
-                       const std::string& memoFile) override;
+                       const std::string& memoFile, std::optional<int64_t> loadedId) override;
     void ForEach(const std::function<void(const CatalogueRecord&)>& visit) const override;
     bool Forget(const std::string& key) override;
     size_t Move(const std::string& oldKey, const std::string& newKey, RecordKind kind,

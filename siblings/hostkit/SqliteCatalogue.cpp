@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "CatalogueKey.h"
@@ -49,9 +51,16 @@ std::string ReadOnlyMessage(const std::string& file) {
            OrAnotherFile("give it and its folder write permission");
 }
 
-std::string Describe(const std::string& file, const std::exception& e, int busyTimeoutMs) {
+// `systemErrno`: what the last failing system call of the database said (0: none known); a
+// full disk shows as SQLITE_FULL, or as an I/O error whose system call said ENOSPC.
+std::string Describe(const std::string& file, const std::exception& e, int busyTimeoutMs,
+                     int systemErrno) {
     const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
     const int code = sqlite != nullptr ? sqlite->getErrorCode() : SQLITE_ERROR;
+    if (code == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT) {
+        return "the catalogue " + file +
+               " cannot be written: the disk is full; make room on it, then try again";
+    }
     switch (code) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -75,6 +84,7 @@ std::string Describe(const std::string& file, const std::exception& e, int busyT
 
 CatalogueRecord RecordFrom(SQLite::Statement& row) {
     CatalogueRecord record;
+    record.id = row.getColumn(0).getInt64();
     record.kind = RecordKindNamed(row.getColumn(1).getString());
     record.key = row.getColumn(2).getString();
     record.memoFile = row.getColumn(3).isNull() ? std::string() : row.getColumn(3).getString();
@@ -82,13 +92,26 @@ CatalogueRecord RecordFrom(SQLite::Statement& row) {
     return record;
 }
 
-// Makes or migrates the schema; another run may have done it since the version was read.
-void Migrate(SQLite::Database& db) {
+bool HasTables(SQLite::Database& db) {
+    return db.execAndGet("SELECT count(*) FROM sqlite_schema").getInt() != 0;
+}
+
+std::string ForeignMessage(const std::string& file) {
+    return "the catalogue " + file + " is a database of some other program: " + kAnotherFile;
+}
+
+// Makes or migrates the schema, one step that concurrent first runs wait for: another run may
+// have done it since the version was read, so it is read again under the write lock.
+void Migrate(SQLite::Database& db, const std::string& file) {
+    db.exec("PRAGMA foreign_keys = OFF");  // a step may make a table anew; set before the transaction
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     const int version = db.execAndGet("PRAGMA user_version").getInt();
     const std::vector<const char*>& steps = CatalogueSchemaSteps();
     if (version >= static_cast<int>(steps.size())) {
         return;
+    }
+    if (version < 0 || (version == 0 && HasTables(db))) {
+        throw CatalogueError(ForeignMessage(file));
     }
     for (size_t i = static_cast<size_t>(version); i < steps.size(); ++i) {
         db.exec(steps[i]);
@@ -96,6 +119,44 @@ void Migrate(SQLite::Database& db) {
     // A pragma takes no bound parameter; the number is this program's own.
     db.exec("PRAGMA user_version = " + std::to_string(steps.size()));
     transaction.commit();
+}
+
+// Whether the record `id` is still the one of `key`; when not, what became of it.
+RecordChange WhatBecameOf(SQLite::Database& db, int64_t id, const std::string& key,
+                          std::string* movedTo) {
+    SQLite::Statement byId(db, "SELECT path FROM records WHERE id = ?");
+    byId.bind(1, id);
+    if (byId.executeStep()) {
+        const std::string path = byId.getColumn(0).getString();
+        if (path == key) {
+            return RecordChange::None;
+        }
+        *movedTo = path;
+        return RecordChange::Moved;
+    }
+    SQLite::Statement byKey(db, "SELECT 1 FROM records WHERE path = ?");
+    byKey.bind(1, key);
+    return byKey.executeStep() ? RecordChange::Replaced : RecordChange::Forgotten;
+}
+
+// Each change as a conflict with the value the key's record holds now (none without a record).
+std::vector<FieldConflict> StayingValues(SQLite::Database& db, const std::string& key,
+                                         const std::vector<FieldChange>& changes) {
+    std::vector<FieldConflict> conflicts;
+    SQLite::Statement value(db,
+                            "SELECT f.value FROM records AS r JOIN fields AS f ON f.record_id = r.id "
+                            "WHERE r.path = ? AND f.name = ?");
+    for (const FieldChange& change : changes) {
+        value.reset();
+        value.bind(1, key);
+        value.bind(2, change.name);
+        FieldConflict conflict{change.name, std::nullopt, change.value};
+        if (value.executeStep()) {
+            conflict.stored = value.getColumn(0).getString();
+        }
+        conflicts.push_back(conflict);
+    }
+    return conflicts;
 }
 
 // Binds the first four parameters of a record's move or adoption: its new key (as written and
@@ -158,13 +219,27 @@ SqliteCatalogue::~SqliteCatalogue() {
 }
 
 void SqliteCatalogue::Fail(const std::exception& e) const {
-    m_stampOnClose = false;  // a catalogue that failed is not known whole: check it next time
-    throw CatalogueError(Describe(m_file, e, m_busyTimeoutMs));
+    // A catalogue that failed is not known whole: the next run checks it, even where its files
+    // still look as stamped (damage that no write of ours made). Waiting too long for a lock
+    // says nothing about the file.
+    m_stampOnClose = false;
+    const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&e);
+    if (sqlite == nullptr || (sqlite->getErrorCode() != SQLITE_BUSY && sqlite->getErrorCode() != SQLITE_LOCKED)) {
+        UnstampCatalogue(m_file);
+    }
+    throw CatalogueError(Describe(m_file, e, m_busyTimeoutMs, sqlite3_system_errno(m_db->getHandle())));
 }
 
 std::unique_ptr<Catalogue> SqliteCatalogue::Open(const std::string& file, const CatalogueOptions& options) {
     struct stat st {};
     if (stat(file.c_str(), &st) != 0) {
+        if (errno == ELOOP) {
+            throw CatalogueError("the catalogue " + file +
+                                 " is a symbolic link that leads round in a loop: " + kAnotherFile);
+        }
+        if (errno != ENOENT) {
+            throw CatalogueError("cannot use the catalogue " + file + ": " + std::strerror(errno));
+        }
         if (!options.create || !options.write) {
             return nullptr;
         }
@@ -190,24 +265,26 @@ std::unique_ptr<Catalogue> SqliteCatalogue::Open(const std::string& file, const 
             file, std::make_unique<SQLite::Database>(file, flags, options.busyTimeoutMs),
             options.busyTimeoutMs));
     } catch (const std::exception& e) {
-        throw CatalogueError(Describe(file, e, options.busyTimeoutMs));
+        throw CatalogueError(Describe(file, e, options.busyTimeoutMs, 0));
     }
     SQLite::Database& db = *catalogue->m_db;
     try {
-        db.exec("PRAGMA foreign_keys = ON");
         if (options.write && sqlite3_db_readonly(db.getHandle(), "main") == 1) {
             throw CatalogueError(ReadOnlyMessage(file));
         }
+        // The version and the tables as of one moment: a run that makes the catalogue meanwhile
+        // commits both at once, so a half-made catalogue is never seen (and never taken for
+        // another program's).
+        SQLite::Transaction snapshot(db);
         const int version = db.execAndGet("PRAGMA user_version").getInt();
+        if (version < 0 || (version == 0 && HasTables(db))) {
+            throw CatalogueError(ForeignMessage(file));
+        }
         if (version > CatalogueSchemaVersion()) {
             throw CatalogueError("the catalogue " + file + " has schema version " +
                                  std::to_string(version) + ", newer than this program's " +
                                  std::to_string(CatalogueSchemaVersion()) + ": " +
                                  OrAnotherFile("use a newer qdprop"));
-        }
-        if (version == 0 && db.execAndGet("SELECT count(*) FROM sqlite_schema").getInt() != 0) {
-            throw CatalogueError("the catalogue " + file +
-                                 " is a database of some other program: " + kAnotherFile);
         }
         if (options.verify && !stamped) {
             const std::string check = db.execAndGet("PRAGMA integrity_check").getString();
@@ -218,10 +295,12 @@ std::unique_ptr<Catalogue> SqliteCatalogue::Open(const std::string& file, const 
                                      "catalogue");
             }
         }
+        snapshot.commit();
         if (!options.write) {
             return version == CatalogueSchemaVersion() ? std::move(catalogue) : nullptr;
         }
-        Migrate(db);
+        Migrate(db, file);
+        db.exec("PRAGMA foreign_keys = ON");
         catalogue->m_stampOnClose = options.verify;
         db.execAndGet("PRAGMA journal_mode = WAL");
         db.exec("PRAGMA synchronous = FULL");
@@ -242,13 +321,12 @@ std::optional<CatalogueRecord> SqliteCatalogue::Load(const std::string& sql, con
     if (!query.executeStep()) {
         return std::nullopt;
     }
-    const int64_t id = query.getColumn(0).getInt64();
     CatalogueRecord record = RecordFrom(query);
     if (query.executeStep()) {
         return std::nullopt;  // two records match without regard to case: neither is meant
     }
     SQLite::Statement fields(*m_db, "SELECT name, value, revision FROM fields WHERE record_id = ?");
-    fields.bind(1, id);
+    fields.bind(1, record.id);
     while (fields.executeStep()) {
         record.fields[fields.getColumn(0).getString()] = {fields.getColumn(1).getString(),
                                                           fields.getColumn(2).getInt64()};
@@ -272,13 +350,21 @@ std::optional<CatalogueRecord> SqliteCatalogue::Find(const std::string& key) con
 }
 
 StoreOutcome SqliteCatalogue::Store(const std::string& key, RecordKind kind,
-                              const std::vector<FieldChange>& changes, const std::string& memoFile) {
+                                    const std::vector<FieldChange>& changes, const std::string& memoFile,
+                                    std::optional<int64_t> loadedId) {
     StoreOutcome outcome;
     if (changes.empty() && memoFile.empty()) {
         return outcome;
     }
     try {
         SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
+        if (loadedId) {
+            outcome.record = WhatBecameOf(*m_db, *loadedId, key, &outcome.movedTo);
+            if (outcome.record != RecordChange::None) {
+                outcome.conflicts = StayingValues(*m_db, key, changes);
+                return outcome;  // the transaction rolls back: nothing was written
+            }
+        }
         const int64_t now = NowMs();
         SQLite::Statement insert(*m_db,
                                  "INSERT INTO records(kind, path, path_nocase, changed_at) "
@@ -321,8 +407,8 @@ StoreOutcome SqliteCatalogue::Store(const std::string& key, RecordKind kind,
                 case MergeOutcome::Unchanged:
                     break;
                 case MergeOutcome::Conflict:
-                    outcome.conflicts.push_back({change.name, stored ? stored->value : std::string(),
-                                                 change.value});
+                    outcome.conflicts.push_back(
+                        {change.name, stored ? std::optional(stored->value) : std::nullopt, change.value});
                     break;
             }
         }

@@ -3,6 +3,10 @@
 // server alike), and the catalogues the tool refuses before any window shows.
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -14,11 +18,13 @@
 #include "app/qdprop/ConflictBox.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/win32/DriveNamespace.h"
+#include "siblings/hostkit/CatalogueKey.h"
 #include "siblings/hostkit/HostProfile.h"
 #include "siblings/hostkit/MemoFile.h"
 #include "support/CatalogueBackends.h"
 #include "support/TempDir.h"
 #include "support/TestProfile.h"
+#include "support/JsonSchema.h"
 #include "support/ToolTest.h"
 
 namespace fs = std::filesystem;
@@ -87,7 +93,7 @@ TEST_P(CatalogueToolBothTest, ConfirmedEditsAreThereInTheNextRunAndCancelStoresN
 
     run = Sheet("C:\\Docs\\a.pdf", kEditAndConfirm, "--json '" + m_dir.Path("out.json") + "'");
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(Json("out.json")["conflicts"], nlohmann::json::array());
+    EXPECT_EQ(CheckedReport(m_dir.Path("out.json"))["conflicts"], nlohmann::json::array());
 
     // The same document through its Linux path, in other letter case.
     const std::string expect =
@@ -99,7 +105,9 @@ TEST_P(CatalogueToolBothTest, ConfirmedEditsAreThereInTheNextRunAndCancelStoresN
 
     EXPECT_EQ(Qdprop("catalogue list").out,
               "\"C:\\\\Docs\\\\a.pdf\" document \"a.pdf\" strAuthor strKeywords strMemo\n");
-    const nlohmann::json line = nlohmann::json::parse(Qdprop("catalogue list --json").out);
+    const ToolRun list = Qdprop("catalogue list --json");
+    EXPECT_EQ(JsonSchemaProblems("catalogue-list", list.out, JsonForm::Lines), "") << list.out;
+    const nlohmann::json line = nlohmann::json::parse(list.out);
     EXPECT_EQ(line["fields"]["strAuthor"], "Ann^Bob");
     EXPECT_EQ(line["kind"], "document");
 }
@@ -124,7 +132,7 @@ TEST_P(CatalogueToolBothTest, ServerDocumentWithoutALocalCopyShowsWhatTheCatalog
     run = Qdprop("file --json '" + m_dir.Path("again.json") + "' srv/docs/scan.pdf");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("1043 Static \"5 KB\""), std::string::npos) << run.out;
-    const nlohmann::json record = Json("again.json")["record"];
+    const nlohmann::json record = CheckedReport(m_dir.Path("again.json"))["record"];
     EXPECT_EQ(record["nHeight"], 5120);
     EXPECT_EQ(record["strModYear"], "2021");
     EXPECT_EQ(record["strModDay"], "30");
@@ -134,7 +142,7 @@ TEST_P(CatalogueToolBothTest, ServerDocumentWithoutALocalCopyShowsWhatTheCatalog
 TEST_P(CatalogueToolBothTest, RecordTakesAJsonReportBack) {
     ToolRun run = Sheet("C:\\Docs\\a.pdf", kEditAndConfirm, "--json '" + m_dir.Path("report.json") + "'");
     ASSERT_EQ(run.status, 0) << run.out;
-    nlohmann::json report = Json("report.json");
+    nlohmann::json report = CheckedReport(m_dir.Path("report.json"));
     report["record"]["hDib"] = {{"width", 4}, {"height", 3}};  // reported only: ignored on input
     m_dir.Write("report.json", report.dump());
     m_dir.Write("record.json", report["record"].dump());
@@ -264,7 +272,9 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
         std::function<void()> make;
         const char* says;
     };
-    sqlite3* holder = nullptr;
+    // The lock is held by a process of its own: closing any descriptor of the file, as reading
+    // it does, would drop this process's locks on it.
+    pid_t holder = 0;
     const Row rows[] = {
         {"not a database", [&] { m_dir.Write("profile/catalogue.db", std::string(5000, 'x')); },
          "is not a database"},
@@ -272,6 +282,11 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
          "has schema version 9, newer than this program's"},
         {"another program's database", [&] { Sql(Catalogue(), "CREATE TABLE t(x)"); },
          "is a database of some other program"},
+        {"another program's version -1", [&] { Sql(Catalogue(), "PRAGMA user_version = -1"); },
+         "is a database of some other program"},
+        {"a symbolic link to itself",
+         [&] { fs::create_symlink(Catalogue(), Catalogue()); },
+         "is a symbolic link that leads round in a loop"},
         {"failing its integrity check",
          [&] {
              MakeCatalogue();
@@ -292,8 +307,20 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
         {"locked by another run",
          [&] {
              MakeCatalogue();
-             ASSERT_EQ(sqlite3_open(Catalogue().c_str(), &holder), SQLITE_OK);
-             ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+             int locked[2];
+             ASSERT_EQ(pipe(locked), 0);
+             holder = fork();
+             if (holder == 0) {
+                 sqlite3* db = nullptr;
+                 sqlite3_open(Catalogue().c_str(), &db);
+                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                 (void)!write(locked[1], "L", 1);
+                 pause();
+             }
+             char byte = 0;
+             ASSERT_EQ(read(locked[0], &byte, 1), 1);
+             close(locked[0]);
+             close(locked[1]);
          },
          "is locked by another run (waited 200 ms)"},
     };
@@ -305,16 +332,97 @@ TEST_F(CatalogueToolTest, RefusesABadCatalogueBeforeAnyWindowShowsAndLeavesItUnt
         row.make();
         const std::optional<std::string> before = m_dir.Read("profile/catalogue.db");
         const ToolRun run = Sheet("C:\\Docs\\a.pdf", "type 1023 lost?\nclick 1\n");
-        EXPECT_EQ(run.status, 2) << run.out;
-        EXPECT_NE(run.out.find("the catalogue " + Catalogue() + " " + row.says), std::string::npos)
-            << run.out;
         EXPECT_EQ(run.out.find("sheet \""), std::string::npos) << run.out;
+        // The catalogue commands refuse it the same way, reading ones too.
+        for (const ToolRun& refused : {run, Qdprop("catalogue list"),
+                                       Qdprop("catalogue show 'C:\\Docs\\a.pdf'")}) {
+            EXPECT_EQ(refused.status, 2) << refused.out;
+            EXPECT_NE(refused.out.find("the catalogue " + Catalogue() + " " + row.says),
+                      std::string::npos)
+                << refused.out;
+        }
         EXPECT_TRUE(m_dir.Read("profile/catalogue.db") == before) << "the file changed";
-        if (holder != nullptr) {
-            sqlite3_close(holder);
-            holder = nullptr;
+        if (holder > 0) {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+            holder = 0;
         }
         chmod(Catalogue().c_str(), 0644);
+    }
+}
+
+// The root page of a table or index of the catalogue; 0 when there is none.
+int RootPage(const std::string& file, const std::string& name) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);  // read-write: closing it removes the log it made
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?", -1, &query, nullptr);
+    sqlite3_bind_text(query, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const int page = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : 0;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return page;
+}
+
+// OK when the catalogue cannot take the store: the summary and the report say what was not
+// stored and why, the exit status is 4, and the catalogue holds nothing of it.
+TEST_F(CatalogueToolTest, AStoreThatFailsAtOkIsReportedWithWhatWasNotStored) {
+    struct Row {
+        const char* name;
+        std::function<void()> harm;  // after the catalogue is made
+        std::string environment;     // of the confirming run
+        const char* says;
+        const char* thenSays;  // the next run's refusal; "" when the catalogue is usable again
+    };
+    const Row rows[] = {
+        {"a full disk", [] {},
+         "QDPROP_FULL_DISK_SUFFIX=catalogue.db-wal LD_PRELOAD='" QDPROP_FULL_DISK_LIBRARY
+         "' ASAN_OPTIONS=verify_asan_link_order=0 ",
+         "cannot be written: the disk is full", ""},
+        // The page of the index a new record enters is overwritten, the file's size and times
+        // kept: the stamp still names the file, so no check runs before the sheet shows.
+        {"damage the stamp cannot see",
+         [&] {
+             const int page = RootPage(Catalogue(), "records_by_path_nocase");
+             ASSERT_GT(page, 1);
+             const auto time = fs::last_write_time(Catalogue());
+             std::fstream file(Catalogue(), std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+             file << std::string(4096, '\xff');
+             file.close();
+             fs::last_write_time(Catalogue(), time);
+         },
+         "", "is damaged", "fails its integrity check"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char* suffix : {"", "-wal", "-shm", "-checked"}) {
+            fs::remove(Catalogue() + suffix);
+        }
+        MakeCatalogue();
+        row.harm();
+        const ToolRun run = Shell(row.environment + "'" + Tool() + "' --profile '" + m_profile +
+                                  "' file --json '" + m_dir.Path("failed.json") + "' --script '" +
+                                  Script("type 1023 kept?\nclick 1\n") + "' 'C:\\Docs\\a.pdf'");
+        EXPECT_EQ(run.status, 4) << run.out;
+        EXPECT_NE(run.out.find("the catalogue " + Catalogue() + " " + row.says), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("changed strMemo = \"kept?\"\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("not stored strMemo = \"kept?\" (the catalogue could not be changed)\n"),
+                  std::string::npos)
+            << run.out;
+        const nlohmann::json report = Json("failed.json");
+        EXPECT_EQ(report["notStored"], nlohmann::json::parse(R"([{"field": "strMemo", "yours": "kept?"}])"));
+        EXPECT_NE(report.value("catalogueError", "").find(row.says), std::string::npos);
+        EXPECT_EQ(report["record"]["strMemo"], "kept?");
+
+        const ToolRun next = Sheet("C:\\Docs\\a.pdf", "expect 1023 \nclick 2\n");
+        if (*row.thenSays == '\0') {
+            EXPECT_EQ(next.status, 0) << next.out;
+        } else {
+            EXPECT_EQ(next.status, 2) << next.out;
+            EXPECT_NE(next.out.find(row.thenSays), std::string::npos) << next.out;
+        }
     }
 }
 
@@ -361,7 +469,9 @@ TEST_P(CatalogueToolBothTest, RefusesAServerThatCannotBeUsedBeforeAnyWindowShows
     const ToolRun run = Sheet("C:\\Docs\\a.pdf", "type 1023 not now\nclick 1\n");
     EXPECT_EQ(run.status, 4) << run.out;
     EXPECT_NE(run.out.find("is locked by another run (waited 300 ms)"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("; not stored:\n  strMemo = \"not now\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("not stored strMemo = \"not now\" (the catalogue could not be changed)"),
+              std::string::npos)
+        << run.out;
     ASSERT_EQ(holder.Sql("ROLLBACK"), "");
     EXPECT_NE(Qdprop("catalogue show 'C:\\Docs\\a.pdf'").out.find("\"kept\""), std::string::npos);
 }
@@ -385,10 +495,74 @@ TEST(CatalogueSession, ReportsTheFieldsAnotherRunChangedSinceAndStoresTheRest) {
     theirs["strKeywords"] = "red";
     theirs["strMonth"] = "03";  // only written back in the pages' form: no change, no conflict
     const nlohmann::ordered_json conflicts = second.Store(theirs, L"");
-    EXPECT_EQ(conflicts.dump(), R"([{"field":"strAuthor","stored":"Ann","yours":"Bob"}])");
+    EXPECT_EQ(conflicts.dump(), R"([{"field":"strAuthor","reason":"changed","stored":"Ann","yours":"Bob"}])");
     const nlohmann::json stored =
         CatalogueSession(L"C:\\Docs\\a.pdf", RecordKind::Document, false).StoredFields();
     EXPECT_EQ(stored, nlohmann::json({{"strAuthor", "Ann"}, {"strKeywords", "red"}, {"strMonth", "5"}}));
+}
+
+// A sheet is open on a stored document while another run forgets, replaces or moves its record:
+// OK stores nothing (no overwrite, no new record under the old path) and every change is a
+// conflict that says what became of the record.
+TEST(CatalogueSession, ARecordGoneSinceLoadedTakesNothingAndSaysWhereItWent) {
+    struct Row {
+        const char* name;
+        std::function<void(Catalogue&, const std::string& key)> meanwhile;
+        const char* conflict;  // the JSON of the conflict
+        const char* reason;
+        const char* authorAfter;  // of the key's record afterwards; "" none
+        const wchar_t* box;       // what the conflict box says happened
+    };
+    const Row rows[] = {
+        {"forgotten", [](Catalogue& c, const std::string& key) { c.Forget(key); },
+         R"({"field":"strAuthor","reason":"forgotten","stored":null,"yours":"Bob"})",
+         "another run forgot the record", "", L"another run forgot the record of C:\\Docs\\a0.pdf, so"},
+        {"forgotten and made anew",
+         [](Catalogue& c, const std::string& key) {
+             c.Forget(key);
+             c.Store(key, RecordKind::Document, {{"strAuthor", 0, "Cy"}}, "", std::nullopt);
+         },
+         R"({"field":"strAuthor","reason":"replaced","stored":"Cy","yours":"Bob"})",
+         "another run forgot the record, and the path has another one now; kept \"Cy\"", "Cy",
+         L"Authors: kept \u201CCy\u201D, yours \u201CBob\u201D"},
+        {"moved",
+         [](Catalogue& c, const std::string& key) {
+             c.Move(key, key + ".moved", RecordKind::Document, "", [] {}, [] {});
+         },
+         nullptr, nullptr, "", L"moved the record of C:\\Docs\\a2.pdf to C:\\Docs\\a2.pdf.moved"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestProfile profile;
+        const std::string name = "Docs/a" + std::to_string(n++) + ".pdf";
+        profile.WriteFile(name, "x");
+        const std::wstring path = L"C:\\" + win32::Widen(name);
+        const std::string key = *CatalogueKeyOf(path);
+        const nlohmann::ordered_json loaded = {{"strAuthor", "Ann"}};
+        {
+            CatalogueSession first(path, RecordKind::Document, false);
+            first.SetLoaded({{"strAuthor", ""}});
+            ASSERT_EQ(first.Store(loaded, L""), nlohmann::ordered_json::array());
+        }
+        CatalogueSession open(path, RecordKind::Document, false);
+        open.SetLoaded(loaded);
+        row.meanwhile(*Catalogue::Open(HostProfile::Current().CatalogueLocation(), CatalogueOptions{}), key);
+        const nlohmann::ordered_json conflicts = open.Store({{"strAuthor", "Bob"}}, L"");
+        ASSERT_EQ(conflicts.size(), 1u);
+        if (row.conflict != nullptr) {
+            EXPECT_EQ(conflicts[0].dump(), row.conflict);
+            EXPECT_EQ(ConflictReason(conflicts[0]), row.reason);
+        } else {
+            const std::string movedTo = win32::Narrow(CatalogueDisplayPath(key + ".moved"));
+            EXPECT_EQ(conflicts[0]["movedTo"], movedTo);
+            EXPECT_EQ(ConflictReason(conflicts[0]), "another run moved the record to " + movedTo);
+        }
+        const std::wstring box = ConflictBoxText(conflicts, open.DisplayPath());
+        EXPECT_NE(box.find(row.box), std::wstring::npos) << win32::Narrow(box);
+        const auto after = Catalogue::Open(HostProfile::Current().CatalogueLocation(), CatalogueOptions{})->Find(key);
+        EXPECT_EQ(after ? after->fields.at("strAuthor").value : "", row.authorAfter);
+    }
 }
 
 // The person is asked about what another run changed first: Yes stores the person's values

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
+#include "support/JsonSchema.h"
 #include "support/ToolTest.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +60,7 @@ TEST_F(FolderToolTest, MakesAnInboxWithAFaxFolder) {
         Qdprop("folder 'C:\\Docs\\Inbox' --record '" + m_dir.Path("record.json") + "' --script '" +
                script + "' --json '" + m_dir.Path("out.json") + "'");
     ASSERT_EQ(run.status, 0) << run.out;
-    const auto out = nlohmann::json::parse(m_dir.Read("out.json").value_or("{}"));
+    const nlohmann::json out = CheckedReport(m_dir.Path("out.json"));
     EXPECT_EQ(out["result"], 1);
     EXPECT_EQ(out["record"]["strAuthor"], "Ann^Bob");
     EXPECT_EQ(out["record"]["strMonth"], "03");

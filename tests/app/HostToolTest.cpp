@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/TempDir.h"
+#include "support/JsonSchema.h"
 #include "support/ToolTest.h"
 
 namespace {
@@ -23,16 +24,27 @@ protected:
         const std::string json = m_dir.Path("report.json");
         const ToolRun run =
             Qdprop("file --json '" + json + "' --script '" + script + "' 'C:\\Docs\\report.pdf'");
-        std::ifstream in(json);
-        *report = in ? nlohmann::json::parse(in) : nlohmann::json();
+        *report = CheckedReport(json);
         return run;
     }
 };
 
 TEST_F(HostToolTest, ExportsOnlyTheEntryPoints) {
-    const ToolRun run = Shell("nm -D --defined-only '" + BinaryDir() + "/lib/libqdprop.so' | awk '{print $3}' | sort");
-    ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out, "QDPropSetProfileFolder\nQDPropVersion\nShowFileProp\nShowFolderProp\n");
+    const struct {
+        const char* library;
+        const char* entryPoints;
+    } rows[] = {
+        {"libqdprop.so", "QDPropSetProfileFolder\nQDPropVersion\nShowFileProp\nShowFolderProp\n"},
+        {"libqdview.so", "QDViewAgent\nQDViewScreenshot\nQDViewSetOwner\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.library);
+        // The linker's own markers of the data's end are no entry points.
+        const ToolRun run = Shell("nm -D --defined-only '" + BinaryDir() + "/lib/" + row.library +
+                                  "' | awk '{print $3}' | grep -v '^_\\(_bss_start\\|edata\\|end\\)$' | sort");
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out, row.entryPoints);
+    }
 }
 
 TEST_F(HostToolTest, DumpsEveryPageAndCancelsWithoutAScript) {
@@ -59,8 +71,7 @@ TEST_F(HostToolTest, ScriptJsonAndRecordFile) {
     const ToolRun run = Qdprop("file --record '" + m_dir.Path("record.json") + "' --json '" + json +
                            "' --script '" + script + "' 'C:\\Docs\\report.pdf'");
     ASSERT_EQ(run.status, 0) << run.out;
-    std::ifstream in(json);
-    const nlohmann::json report = nlohmann::json::parse(in);
+    const nlohmann::json report = CheckedReport(json);
     EXPECT_EQ(report["result"], 1);
     EXPECT_EQ(report["record"]["strImageType"], "Scanned Contract");
     EXPECT_EQ(report["record"]["strAuthor"], "Ann^Bob");
@@ -157,10 +168,24 @@ TEST_F(HostToolTest, ExifReportAsThePageShowsIt) {
         EXPECT_EQ(run.status, 0);
         std::ifstream expected(data + sample + ".expected", std::ios::binary);
         EXPECT_EQ(run.out, std::string(std::istreambuf_iterator<char>(expected), {}));
+        // As JSON: one entry per line of the text, in its order.
+        const ToolRun json = Qdprop(std::string("exif --json '") + data + sample + "'");
+        EXPECT_EQ(json.status, 0);
+        std::string lines;
+        for (const nlohmann::json& entry : SchemaCheckedJson("exif", json.out)) {
+            lines += entry["label"].get<std::string>() + " = " + entry["value"].get<std::string>() + "\r\n";
+        }
+        EXPECT_EQ(lines, run.out);
     }
+    const ToolRun first = Qdprop(std::string("exif --json '") + data + "camera-intel.jpg'");
+    EXPECT_EQ(nlohmann::json::parse(first.out, nullptr, false)[0],
+              (nlohmann::json{{"tag", 0x9000}, {"label", "Exif Version"}, {"value", "2.20 (R98)"}}));
     const ToolRun none = Qdprop("exif 'C:\\Docs\\report.pdf'");
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
+    const ToolRun noneAsJson = Qdprop("exif --json 'C:\\Docs\\report.pdf'");
+    EXPECT_EQ(noneAsJson.status, 1);
+    EXPECT_EQ(SchemaCheckedJson("exif", noneAsJson.out), nlohmann::json::array());
     EXPECT_EQ(Qdprop("exif 'C:\\Docs\\missing.jpg'").status, 2);
 
     // The same picture in the sheet gets its EXIF page.

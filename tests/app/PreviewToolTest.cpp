@@ -7,6 +7,7 @@
 
 #include "support/PictureFiles.h"
 #include "support/TempDir.h"
+#include "support/JsonSchema.h"
 #include "support/ToolTest.h"
 
 namespace {
@@ -32,8 +33,7 @@ protected:
         if (out != nullptr) {
             *out = run.out;
         }
-        std::ifstream in(json);
-        return in ? nlohmann::json::parse(in) : nlohmann::json();
+        return CheckedReport(json);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/JsonSchema.h"
 #include "support/ToolTest.h"
 
 namespace {
@@ -25,8 +26,7 @@ protected:
         fs::remove(json);
         const ToolRun run = Qdprop("file --json '" + json + "' --script '" +
                                    Script("script.txt", script) + "' '" + serverPath + "'");
-        std::ifstream in(json);
-        *report = in ? nlohmann::json::parse(in) : nlohmann::json();
+        *report = CheckedReport(json);
         return run;
     }
 };

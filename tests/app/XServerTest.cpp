@@ -28,6 +28,7 @@
 #include "qdprop/ControlIds.h"
 #include "qdprop/ShowFileProp.h"
 #include "qdprop/ShowFolderProp.h"
+#include "support/JsonSchema.h"
 #include "support/TempDir.h"
 #include "support/TestProfile.h"
 #include "support/ToolRun.h"
@@ -272,6 +273,17 @@ protected:
         argv.insert(argv.end(), {"--gui", "--json", m_dir.Path("person.json")});
         m_tool = std::make_unique<Child>(argv, m_dir.Path("person.out"));
     }
+    // Starts `qdprop show PATH` on the X server, as a file manager would, in the profile "person".
+    void StartShow(const std::string& path) {
+        m_server = std::make_unique<XServer>(m_dir.Path("xvfb.log"));
+        m_display = m_server->Display();
+        ASSERT_FALSE(m_display.empty())
+            << "Xvfb did not start: " << m_dir.Read("xvfb.log").value_or("");
+        m_tool = std::make_unique<Child>(
+            std::vector<std::string>{"env", "DISPLAY=" + m_display, BinaryDir() + "/app/qdprop/qdprop",
+                                     "--profile", m_dir.Path("person"), "show", path},
+            m_dir.Path("person.out"));
+    }
     // The tool's end and its report, which must equal the script's; the report.
     nlohmann::json PersonsReport() {
         EXPECT_EQ(m_tool->Wait(30s), 0) << m_dir.Read("person.out").value_or("");
@@ -281,8 +293,7 @@ protected:
         return person;
     }
     nlohmann::json Report(const std::string& name) {
-        std::ifstream in(m_dir.Path(name));
-        return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+        return CheckedReport(m_dir.Path(name));
     }
     std::string Qdprop(const std::string& profile) const {
         return BinaryDir() + "/app/qdprop/qdprop --profile '" + m_dir.Path(profile) + "' ";
@@ -388,6 +399,27 @@ TEST_F(XServerTest, APersonIsAskedAboutAnotherRunsChangeAndKeepsTheirOwn) {
         << person.dump(2);
     const ToolRun stored = Shell(Qdprop("person") + "catalogue show '" + kFolder + "'");
     EXPECT_EQ(nlohmann::json::parse(stored.out, nullptr, false)["strMemo"], "mine") << stored.out;
+}
+
+// `show` opens what the path names: a file's sheet, a folder's dialog; Escape closes either.
+TEST_F(XServerTest, ShowOpensTheSheetOfAFileAndTheDialogOfAFolder) {
+    const struct {
+        const char* path;
+        const char* title;
+        const char* result;  // the folder dialog answers 1 whatever closed it
+    } rows[] = {{kSample, "File Property", "result 0\n"}, {kFolder, "Folder Property", "result 1\n"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        StartShow(row.path);
+        ASSERT_FALSE(HasFailure());
+        PointAt(WindowAt(row.title));
+        PressKey("Escape");
+        EXPECT_EQ(m_tool->Wait(30s), 0) << m_dir.Read("person.out").value_or("");
+        EXPECT_EQ(m_dir.Read("person.out").value_or("").rfind(row.result, 0), 0u)
+            << m_dir.Read("person.out").value_or("");
+        m_tool.reset();
+        m_server.reset();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <fstream>
 #include <set>
 
@@ -85,7 +88,7 @@ TEST_P(CatalogueBackendTest, AnotherLetterCaseIsTheSameDocumentOnlyWhereNoFileHa
     profile.WriteFile("Docs/Note.txt", "one");
     const auto catalogue = OpenCatalogue(HostProfile::Current().CatalogueLocation());
     catalogue->Store(*CatalogueKeyOf(L"C:\\Docs\\Note.txt"), RecordKind::Document,
-                     {{"strMemo", 0, "of Note"}}, "");
+                     {{"strMemo", 0, "of Note"}}, "", std::nullopt);
     const std::string gone = profile.LinuxPath("Docs") + "/NOTE.TXT";
     ASSERT_TRUE(catalogue->Find(gone));  // the file moved in letter case, or is gone
     profile.WriteFile("Docs/note.txt", "two");
@@ -119,7 +122,8 @@ TEST(FieldMerge, StoresOnlyWhatNobodyChangedSince) {
 TEST_P(CatalogueBackendTest, ConcurrentRunsKeepDifferentFieldsAndReportTheSameField) {
     const std::string file = NewLocation();
     const auto seed = OpenCatalogue(file);
-    seed->Store("/d/a.jpg", RecordKind::Document, {{"strAuthor", 0, "Ann"}, {"strMemo", 0, "m"}}, "");
+    seed->Store("/d/a.jpg", RecordKind::Document, {{"strAuthor", 0, "Ann"}, {"strMemo", 0, "m"}}, "",
+                std::nullopt);
     struct Change {
         const char* field;
         const char* value;
@@ -141,7 +145,7 @@ TEST_P(CatalogueBackendTest, ConcurrentRunsKeepDifferentFieldsAndReportTheSameFi
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string key = "/d/" + std::to_string(n++) + ".jpg";
-        seed->Store(key, RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "");
+        seed->Store(key, RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
         const auto one = OpenCatalogue(file);
         const auto two = OpenCatalogue(file);
         const CatalogueRecord loadedOne = *one->Find(key);
@@ -151,10 +155,12 @@ TEST_P(CatalogueBackendTest, ConcurrentRunsKeepDifferentFieldsAndReportTheSameFi
             return it == r.fields.end() ? int64_t{0} : it->second.revision;
         };
         one->Store(key, RecordKind::Document,
-                   {{row.first.field, revision(loadedOne, row.first.field), row.first.value}}, "");
+                   {{row.first.field, revision(loadedOne, row.first.field), row.first.value}}, "",
+                   loadedOne.id);
         const StoreOutcome outcome = two->Store(
             key, RecordKind::Document,
-            {{row.second.field, revision(loadedTwo, row.second.field), row.second.value}}, "");
+            {{row.second.field, revision(loadedTwo, row.second.field), row.second.value}}, "",
+            loadedTwo.id);
         ASSERT_EQ(outcome.conflicts.size(), row.conflicts);
         if (row.conflicts > 0) {
             EXPECT_EQ(outcome.conflicts[0].stored, "Bob");
@@ -208,8 +214,15 @@ TEST_P(CatalogueBackendTest, MigratesAVersion1CatalogueKeepingItsRecords) {
     EXPECT_EQ(record->fields.at("strTitle").value, "Old");
     EXPECT_EQ(record->fields.at("strTitle").revision, 2);
     EXPECT_EQ(record->memoFile, "");
+    EXPECT_EQ(record->id, 7);
     catalogue->Move("/d", "/e", RecordKind::Folder, "C:\\m.wav", [] {}, [] {});
     EXPECT_EQ(catalogue->Find("/e")->memoFile, "C:\\m.wav");
+    EXPECT_EQ(catalogue->Find("/e")->fields.at("strTitle").value, "Old");
+    // An id is never given again: a record made after one was forgotten is another record.
+    ASSERT_TRUE(catalogue->Forget("/e"));
+    catalogue->Store("/d", RecordKind::Folder, {{"strTitle", 0, "New"}}, "", std::nullopt);
+    EXPECT_NE(catalogue->Find("/d")->id, 7);
+    catalogue->Store("/e", RecordKind::Folder, {{"strTitle", 0, "x"}}, "", std::nullopt);
     // A record gone since it was found (another run forgot it): no rename, no success.
     bool renamed = false;
     EXPECT_THROW(catalogue->Move("/gone", "/f", RecordKind::Folder, "", [&] { renamed = true; }, [] {}),
@@ -220,6 +233,42 @@ TEST_P(CatalogueBackendTest, MigratesAVersion1CatalogueKeepingItsRecords) {
     EXPECT_THROW(catalogue->Move("/e", "/e/in", RecordKind::Folder, "", none, none),
                  CatalogueError);
     EXPECT_TRUE(catalogue->Find("/e"));
+}
+
+// First runs at once on a new file: one makes the catalogue, the others wait for it and use it,
+// none takes the catalogue being made for another program's.
+TEST(Catalogue, ConcurrentFirstOpensMakeOneCatalogueAllUse) {
+    constexpr int kRuns = 8;
+    TempDir dir;
+    for (int round = 0; round < 8; ++round) {
+        const std::string file = dir.Path("catalogue-" + std::to_string(round) + ".db");
+        std::atomic<int> ready{0};
+        std::vector<std::string> errors(kRuns);
+        std::vector<std::thread> runs;
+        for (int i = 0; i < kRuns; ++i) {
+            runs.emplace_back([&, i] {
+                ++ready;
+                while (ready < kRuns) {
+                    std::this_thread::yield();
+                }
+                try {
+                    OpenCatalogue(file)->Store("/d/" + std::to_string(i), RecordKind::Document,
+                                               {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
+                } catch (const CatalogueError& e) {
+                    errors[i] = e.what();
+                }
+            });
+        }
+        for (std::thread& run : runs) {
+            run.join();
+        }
+        for (int i = 0; i < kRuns; ++i) {
+            EXPECT_EQ(errors[i], "") << "round " << round << ", run " << i;
+        }
+        size_t records = 0;
+        OpenCatalogue(file)->ForEach([&](const CatalogueRecord&) { ++records; });
+        EXPECT_EQ(records, size_t{kRuns}) << "round " << round;
+    }
 }
 
 // A document moved outside the host with a voice memo but no record: the record is made.
@@ -278,7 +327,8 @@ TEST_P(CatalogueBackendTest, MemoFileFollowsTheRecordWhateverPathAsks) {
     QDC_DBGetPropertyInfo(ZPath(file).c_str(), kQdcPropertyVoiceMemo, other, kQdcBufferSize);
     EXPECT_STRNE(other, byRule);
     OpenCatalogue(HostProfile::Current().CatalogueLocation())
-        ->Store(*CatalogueKeyOf(L"C:\\Docs\\a.pdf"), RecordKind::Document, {}, win32::Narrow(byRule));
+        ->Store(*CatalogueKeyOf(L"C:\\Docs\\a.pdf"), RecordKind::Document, {}, win32::Narrow(byRule),
+                std::nullopt);
     QDC_DBGetPropertyInfo(ZPath(file).c_str(), kQdcPropertyVoiceMemo, other, kQdcBufferSize);
     EXPECT_STREQ(other, byRule);
 }
@@ -288,9 +338,10 @@ TEST_P(CatalogueBackendTest, MemoFileFollowsTheRecordWhateverPathAsks) {
 TEST_P(CatalogueBackendTest, ListsInKeyOrderWithFieldsAndForgets) {
     const auto catalogue = OpenCatalogue(NewLocation());
     for (const char* key : {"/d/a.jpg", "srv/x.pdf", "/d/B.jpg", "/d/a b.jpg"}) {
-        catalogue->Store(key, RecordKind::Document, {{"strMemo", 0, key}, {"strAuthor", 0, "Ann"}}, "");
+        catalogue->Store(key, RecordKind::Document, {{"strMemo", 0, key}, {"strAuthor", 0, "Ann"}}, "",
+                         std::nullopt);
     }
-    catalogue->Store("/d", RecordKind::Folder, {{"strTitle", 0, "D"}}, "");
+    catalogue->Store("/d", RecordKind::Folder, {{"strTitle", 0, "D"}}, "", std::nullopt);
     std::vector<std::string> keys;
     catalogue->ForEach([&](const CatalogueRecord& record) {
         keys.push_back(record.key + (record.kind == RecordKind::Folder ? " folder" : ""));
@@ -321,7 +372,8 @@ int StoreLoop(const std::string& location, const std::string& key, const std::st
             }
             const std::string value = std::to_string(getpid()) + "-" + std::to_string(i);
             const StoreOutcome outcome =
-                catalogue->Store(key, RecordKind::Document, {{field, revision, value}}, "");
+                catalogue->Store(key, RecordKind::Document, {{field, revision, value}}, "",
+                                 record ? std::optional(record->id) : std::nullopt);
             conflicts += static_cast<int>(outcome.conflicts.size());
             if (!outcome.stored.empty()) {
                 won << revision << "\n";

@@ -89,7 +89,7 @@ TEST(PostgresCatalogue, ServerFaultsNameTheServerAndWhatToDo) {
          " has no such database (", "ask its administrator to create it"},
         {"a user who may only read", ServerUriAs(made, reader),
          "the database user " + reader + " lacks privileges on the catalogue ", "GRANT SELECT, INSERT"},
-        {"a newer schema", newer, " has schema version 9, newer than this program's 2",
+        {"a newer schema", newer, " has schema version 9, newer than this program's 3",
          "use a newer qdprop"},
     };
     for (const auto& row : rows) {
@@ -118,16 +118,16 @@ TEST(PostgresCatalogue, AWorkgroupSharesServerDocumentsAndEachKeepsLocalOnes) {
                              "qdprop_fields TO " + bobRole), "");
     const auto bob = Catalogue::Open(ServerUriAs(uri, bobRole), CatalogueOptions{});
     ASSERT_NE(bob, nullptr);
-    ann->Store("srv/docs/plan.pdf", RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "");
-    ann->Store("/home/docs/plan.pdf", RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "");
+    ann->Store("srv/docs/plan.pdf", RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
+    ann->Store("/home/docs/plan.pdf", RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
     const std::optional<CatalogueRecord> shared = bob->Find("srv/docs/plan.pdf");
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->fields.at("strAuthor").value, "Ann");
     EXPECT_FALSE(bob->Find("/home/docs/plan.pdf"));
     // Bob's own record of the same local path, and the same conflict rule on the shared one.
-    bob->Store("/home/docs/plan.pdf", RecordKind::Document, {{"strAuthor", 0, "Bob"}}, "");
+    bob->Store("/home/docs/plan.pdf", RecordKind::Document, {{"strAuthor", 0, "Bob"}}, "", std::nullopt);
     EXPECT_EQ(ann->Find("/home/docs/plan.pdf")->fields.at("strAuthor").value, "Ann");
-    EXPECT_EQ(bob->Store("srv/docs/plan.pdf", RecordKind::Document, {{"strAuthor", 0, "Bob"}}, "")
+    EXPECT_EQ(bob->Store("srv/docs/plan.pdf", RecordKind::Document, {{"strAuthor", 0, "Bob"}}, "", std::nullopt)
                   .conflicts.size(),
               1U);
     size_t listed = 0;
@@ -142,12 +142,12 @@ TEST(PostgresCatalogue, ALockedOrCutOffStoreStoresNothing) {
     SKIP_WITHOUT_SERVER(Backend::Postgres);
     const std::string uri = NewServerDatabase();
     const auto catalogue = Catalogue::Open(uri, WaitingMs(300));
-    catalogue->Store("srv/a.pdf", RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "");
+    catalogue->Store("srv/a.pdf", RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
     ServerSession holder(uri);
     ASSERT_EQ(holder.Sql("BEGIN; SELECT * FROM qdprop_records FOR UPDATE"), "");
     const std::vector<FieldChange> changes = {{"strAuthor", 1, "Bob"}, {"strMemo", 0, "m"}};
     try {
-        catalogue->Store("srv/a.pdf", RecordKind::Document, changes, "");
+        catalogue->Store("srv/a.pdf", RecordKind::Document, changes, "", std::nullopt);
         ADD_FAILURE() << "stored under another's lock";
     } catch (const CatalogueError& e) {
         EXPECT_NE(std::string(e.what()).find(" is locked by another run (waited 300 ms)"), std::string::npos)
@@ -157,7 +157,7 @@ TEST(PostgresCatalogue, ALockedOrCutOffStoreStoresNothing) {
     const auto waiting = Catalogue::Open(uri, WaitingMs(20000));
     std::future<std::string> store = std::async(std::launch::async, [&] {
         try {
-            waiting->Store("srv/a.pdf", RecordKind::Document, changes, "");
+            waiting->Store("srv/a.pdf", RecordKind::Document, changes, "", std::nullopt);
         } catch (const CatalogueError& e) {
             return std::string(e.what());
         }
@@ -178,7 +178,7 @@ TEST(PostgresCatalogue, ALockedOrCutOffStoreStoresNothing) {
     const CatalogueRecord kept = *catalogue->Find("srv/a.pdf");
     EXPECT_EQ(kept.fields.at("strAuthor").value, "Ann");
     EXPECT_EQ(kept.fields.count("strMemo"), 0U);
-    EXPECT_EQ(waiting->Store("srv/a.pdf", RecordKind::Document, changes, "").stored.size(), 2U);
+    EXPECT_EQ(waiting->Store("srv/a.pdf", RecordKind::Document, changes, "", std::nullopt).stored.size(), 2U);
 }
 
 // A server of its own, restarted and then stopped under an open catalogue.
@@ -192,13 +192,13 @@ TEST(PostgresCatalogue, TheServerRestartedUnderARunLosesNothingStored) {
     const std::string uri = "postgresql:///postgres?host=" + folder + "&user=postgres";
     {
         const auto catalogue = Catalogue::Open(uri, WaitingMs(1000));
-        catalogue->Store("srv/a.pdf", RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "");
+        catalogue->Store("srv/a.pdf", RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
         ASSERT_EQ(Shell(script + "restart " + state).status, 0);
         // Cut off by the restart: the next store makes the connection anew.
-        catalogue->Store("srv/b.pdf", RecordKind::Document, {{"strAuthor", 0, "Bob"}}, "");
+        catalogue->Store("srv/b.pdf", RecordKind::Document, {{"strAuthor", 0, "Bob"}}, "", std::nullopt);
         ASSERT_EQ(Shell(script + "down " + state).status, 0);
         try {
-            catalogue->Store("srv/c.pdf", RecordKind::Document, {{"strAuthor", 0, "Cy"}}, "");
+            catalogue->Store("srv/c.pdf", RecordKind::Document, {{"strAuthor", 0, "Cy"}}, "", std::nullopt);
             ADD_FAILURE() << "stored with no server";
         } catch (const CatalogueError& e) {
             EXPECT_NE(std::string(e.what()).find("catalogue server " + uri), std::string::npos) << e.what();

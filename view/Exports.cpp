@@ -1,0 +1,3 @@
+// The shared library's own translation unit: the entry points come from the view's code,
+// linked in whole; only what ViewApi.h declares with QDPROP_EXPORT is visible.
+#include "view/ViewApi.h"
