@@ -6,6 +6,12 @@
 //
 // The catalogues are made once (a million documents take some seconds) and kept in $TMPDIR as
 // qdprop-catalogue-bench-N-vV.db for later runs.
+//
+// BM_FindServerRecord and BM_OpenAndFindServer do the same on a PostgreSQL server, with server
+// documents: QDPROP_BENCH_SERVER names the server's socket folder (bench/catalogue-server.sh
+// starts one with scripts/pg-server.sh), and the catalogues are made there once, as databases
+// qdbench_N filled by the server itself. Without it they are skipped.
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
@@ -84,23 +90,59 @@ std::string CatalogueOf(int64_t count) {
     return file;
 }
 
-std::vector<std::string> RandomKeys(int64_t count) {
+// The server's catalogue of `count` server documents of three fields each, made when missing;
+// empty when there is no server.
+std::string ServerCatalogueOf(int64_t count) {
+    const char* folder = std::getenv("QDPROP_BENCH_SERVER");
+    if (folder == nullptr || *folder == 0) {
+        return std::string();
+    }
+    const auto uriOf = [folder](const std::string& database) {
+        return "postgresql:///" + database + "?host=" + folder + "&user=postgres";
+    };
+    const auto run = [](const std::string& uri, const std::string& sql) {
+        PGconn* conn = PQconnectdb(uri.c_str());
+        PGresult* result = PQexec(conn, sql.c_str());
+        const ExecStatusType status = PQresultStatus(result);
+        PQclear(result);
+        PQfinish(conn);
+        return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    };
+    const std::string database = "qdbench_" + std::to_string(count);
+    const std::string uri = uriOf(database);
+    if (run(uri, "SELECT 1 FROM qdprop_records LIMIT 1")) {
+        return uri;
+    }
+    run(uriOf("postgres"), "CREATE DATABASE " + database);
+    Catalogue::Open(uri, CatalogueOptions{});  // the schema, as the host makes it
+    // Document i is "srv" + KeyOf(i).
+    const bool filled =
+        run(uri, "INSERT INTO qdprop_records(kind, path, path_nocase, owner, changed_at) "
+                 "SELECT 'document', p, lower(p), '', 0 FROM (SELECT 'srv/docs/f' || (i / 1000) || "
+                 "'/Document ' || i || '.jpg' AS p FROM generate_series(1, " + std::to_string(count) +
+                 ") AS i) AS k;"
+                 "INSERT INTO qdprop_fields SELECT id, f, f || ' of document ' || id, 1, 0 FROM "
+                 "qdprop_records, unnest(ARRAY['strAuthor', 'strKeywords', 'strMemo']) AS f;"
+                 "ANALYZE");
+    return filled ? uri : std::string();
+}
+
+// Keys of random documents of the catalogue; a server's are server paths ("srv" before them).
+std::vector<std::string> RandomKeys(int64_t count, const std::string& before = "") {
     std::mt19937_64 random(42);
     std::vector<std::string> keys;
     for (int i = 0; i < 4096; ++i) {
-        keys.push_back(KeyOf(static_cast<int64_t>(random() % static_cast<uint64_t>(count)) + 1));
+        keys.push_back(before + KeyOf(static_cast<int64_t>(random() % static_cast<uint64_t>(count)) + 1));
     }
     return keys;
 }
 
-void BM_FindRecord(benchmark::State& state) {
-    const std::string file = CatalogueOf(state.range(0));
-    if (file.empty()) {
-        state.SkipWithError("cannot make the catalogue");
+void FindRecords(benchmark::State& state, const std::string& location, const std::vector<std::string>& keys) {
+    if (location.empty()) {
+        state.SkipWithError("no catalogue (a server's needs QDPROP_BENCH_SERVER)");
         return;
     }
-    const std::unique_ptr<Catalogue> catalogue = Catalogue::Open(file, CatalogueOptions{});
-    const std::vector<std::string> keys = RandomKeys(state.range(0));
+    const std::unique_ptr<Catalogue> catalogue = Catalogue::Open(location, CatalogueOptions{});
     size_t next = 0;
     for (auto _ : state) {
         const std::optional<CatalogueRecord> record = catalogue->Find(keys[next++ % keys.size()]);
@@ -111,22 +153,39 @@ void BM_FindRecord(benchmark::State& state) {
         benchmark::DoNotOptimize(record);
     }
 }
-BENCHMARK(BM_FindRecord)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-void BM_OpenAndFind(benchmark::State& state) {
-    const std::string file = CatalogueOf(state.range(0));
-    if (file.empty()) {
-        state.SkipWithError("cannot make the catalogue");
+void OpenAndFind(benchmark::State& state, const std::string& location, const std::vector<std::string>& keys) {
+    if (location.empty()) {
+        state.SkipWithError("no catalogue (a server's needs QDPROP_BENCH_SERVER)");
         return;
     }
-    const std::vector<std::string> keys = RandomKeys(state.range(0));
     size_t next = 0;
     for (auto _ : state) {
-        const std::unique_ptr<Catalogue> catalogue = Catalogue::Open(file, CatalogueOptions{});
+        const std::unique_ptr<Catalogue> catalogue = Catalogue::Open(location, CatalogueOptions{});
         benchmark::DoNotOptimize(catalogue->Find(keys[next++ % keys.size()]));
     }
 }
+
+void BM_FindRecord(benchmark::State& state) {
+    FindRecords(state, CatalogueOf(state.range(0)), RandomKeys(state.range(0)));
+}
+BENCHMARK(BM_FindRecord)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenAndFind(benchmark::State& state) {
+    OpenAndFind(state, CatalogueOf(state.range(0)), RandomKeys(state.range(0)));
+}
 BENCHMARK(BM_OpenAndFind)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_FindServerRecord(benchmark::State& state) {
+    FindRecords(state, ServerCatalogueOf(state.range(0)), RandomKeys(state.range(0), "srv"));
+}
+BENCHMARK(BM_FindServerRecord)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Each open after the first reuses the connection the one before kept, as the host's services do.
+void BM_OpenAndFindServer(benchmark::State& state) {
+    OpenAndFind(state, ServerCatalogueOf(state.range(0)), RandomKeys(state.range(0), "srv"));
+}
+BENCHMARK(BM_OpenAndFindServer)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
-// Stores into a catalogue file as fast as it can, for bench/catalogue-kill.sh, which kills it
-// at random moments: each store writes the same new tag into three fields of one of 20
-// documents in one transaction, so a store that is torn shows as a record whose fields differ.
+// Stores into a catalogue (a file or a server's URI) as fast as it can, for
+// bench/catalogue-kill.sh, which kills it at random moments: each store writes the same new tag
+// into three fields of one of 20 documents in one transaction, so a store that is torn shows as
+// a record whose fields differ.
 //
-// Usage: bench_CatalogueStoreLoop FILE   (runs until killed; exit 1 on the first failure)
+// Usage: bench_CatalogueStoreLoop FILE|URI   (runs until killed; exit 1 on the first failure)
 #include <unistd.h>
 
 #include <iostream>
@@ -13,7 +14,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: bench_CatalogueStoreLoop FILE\n";
+        std::cerr << "usage: bench_CatalogueStoreLoop FILE|URI\n";
         return 2;
     }
     try {

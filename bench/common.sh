@@ -29,3 +29,10 @@ time_ms() {
 
 # The median of the numbers on standard input, one a line.
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# Names the catalogue (a file or a URI) with [Host] Catalogue in the profile's host.ini, in
+# place of any it named before.
+name_catalogue() {
+  awk -v location="$2" '/^Catalogue *=/ {next} {print} /^\[Host\]$/ {print "Catalogue = " location}' \
+    "$1/host.ini" > "$1/host.ini.new" && mv "$1/host.ini.new" "$1/host.ini"
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "WindowModel.h"
+#include "platform/win32/SystemTexts.h"
 
 namespace {
 
@@ -13,16 +14,21 @@ struct ButtonSpec {
     const wchar_t* text;
 };
 
+using win32::SystemText;
+constexpr auto Text = win32::SystemTextOf;
+
 std::vector<ButtonSpec> MessageBoxButtons(UINT style) {
     switch (style & MB_TYPEMASK) {
         case MB_OKCANCEL:
-            return {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
+            return {{IDOK, Text(SystemText::Ok)}, {IDCANCEL, Text(SystemText::Cancel)}};
         case MB_YESNOCANCEL:
-            return {{IDYES, L"&Yes"}, {IDNO, L"&No"}, {IDCANCEL, L"Cancel"}};
+            return {{IDYES, Text(SystemText::Yes)},
+                    {IDNO, Text(SystemText::No)},
+                    {IDCANCEL, Text(SystemText::Cancel)}};
         case MB_YESNO:
-            return {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
+            return {{IDYES, Text(SystemText::Yes)}, {IDNO, Text(SystemText::No)}};
         default:
-            return {{IDOK, L"OK"}};
+            return {{IDOK, Text(SystemText::Ok)}};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "WindowOperator.h"
+#include "platform/win32/SystemTexts.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ INT_PTR CFileDialog::DoModal() {
     const int bar = m_strFilter.Find(L'|');
     const CString type = bar >= 0 ? m_strFilter.Left(bar) : m_strFilter;
     HWND hwnd = CreateWindowRecord(WindowClass::FileDialog, nullptr, 0,
-                                   m_bOpenFileDialog ? L"Open" : L"Save As", WS_VISIBLE, kWindow);
+                                   win32::SystemTextOf(m_bOpenFileDialog ? win32::SystemText::OpenCaption
+                                                                      : win32::SystemText::SaveAsCaption),
+                                   WS_VISIBLE, kWindow);
     hwnd->templateName = L"FileDialog";
     CreateWindowRecord(WindowClass::Static, hwnd, IDC_FILEDIALOG_FOLDER, m_strInitialDir.Str(),
                        WS_CHILD | WS_VISIBLE, kFolder);
@@ -52,9 +55,11 @@ INT_PTR CFileDialog::DoModal() {
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, kName);
     CreateWindowRecord(WindowClass::Static, hwnd, IDC_FILEDIALOG_TYPE, type.Str(),
                        WS_CHILD | WS_VISIBLE, kType);
-    CreateWindowRecord(WindowClass::Button, hwnd, IDOK, m_bOpenFileDialog ? L"&Open" : L"&Save",
+    CreateWindowRecord(WindowClass::Button, hwnd, IDOK,
+                       win32::SystemTextOf(m_bOpenFileDialog ? win32::SystemText::OpenButton
+                                                             : win32::SystemText::SaveButton),
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kOk);
-    CreateWindowRecord(WindowClass::Button, hwnd, IDCANCEL, L"Cancel",
+    CreateWindowRecord(WindowClass::Button, hwnd, IDCANCEL, win32::SystemTextOf(win32::SystemText::Cancel),
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kCancel);
     Attach(hwnd);
     ::SetFocus(name);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,36 +13,36 @@
 #include "Wnd.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/SystemTexts.h"
 
 namespace {
 
-constexpr const wchar_t* kCaption = L"Browse For Folder";
-constexpr const wchar_t* kComputer = L"Computer";  // the virtual top of the tree
-constexpr const wchar_t* kNewFolderName = L"New Folder";
+// The virtual top of the tree, by the name scripts choose it by too.
+constexpr const wchar_t* kComputer = L"Computer";
 constexpr int kWidth = 330;
 constexpr int kHeight = 380;
 
 struct ControlSpec {
     int id;
     WindowClass cls;
-    const wchar_t* text;
+    std::optional<win32::SystemText> text;  // none: empty
     DWORD style;
     RECT rect;
 };
 const ControlSpec kControls[] = {
-    {kFolderBrowserTitleId, WindowClass::Static, L"", 0, {12, 10, 318, 46}},
+    {kFolderBrowserTitleId, WindowClass::Static, std::nullopt, 0, {12, 10, 318, 46}},
     {kFolderBrowserTreeId,
      WindowClass::FolderTree,
-     L"",
+     std::nullopt,
      LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
      {12, 50, 318, 326}},
     {kFolderBrowserNewFolderId,
      WindowClass::Button,
-     L"&Make New Folder",
+     win32::SystemText::MakeNewFolder,
      BS_PUSHBUTTON | WS_TABSTOP,
      {12, 340, 122, 363}},
-    {IDOK, WindowClass::Button, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {158, 340, 233, 363}},
-    {IDCANCEL, WindowClass::Button, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {243, 340, 318, 363}},
+    {IDOK, WindowClass::Button, win32::SystemText::Ok, BS_DEFPUSHBUTTON | WS_TABSTOP, {158, 340, 233, 363}},
+    {IDCANCEL, WindowClass::Button, win32::SystemText::Cancel, BS_PUSHBUTTON | WS_TABSTOP, {243, 340, 318, 363}},
 };
 
 wchar_t* PathOf(LPCITEMIDLIST list) {
@@ -127,11 +128,13 @@ class CFolderBrowserWnd : public CWnd {
     explicit CFolderBrowserWnd(const BROWSEINFOW& info) : m_info(info) {}
 
     LPITEMIDLIST Run() {
-        HWND hwnd = CreateWindowRecord(WindowClass::Dialog, nullptr, 0, kCaption, WS_VISIBLE,
-                                       {150, 100, 150 + kWidth, 100 + kHeight});
+        HWND hwnd = CreateWindowRecord(WindowClass::Dialog, nullptr, 0,
+                                       win32::SystemTextOf(win32::SystemText::BrowseForFolder),
+                                       WS_VISIBLE, {150, 100, 150 + kWidth, 100 + kHeight});
         hwnd->templateName = L"BrowseForFolder";
         for (const ControlSpec& c : kControls) {
-            CreateWindowRecord(c.cls, hwnd, c.id, c.text, WS_CHILD | WS_VISIBLE | c.style, c.rect);
+            CreateWindowRecord(c.cls, hwnd, c.id, c.text ? win32::SystemTextOf(*c.text) : L"",
+                               WS_CHILD | WS_VISIBLE | c.style, c.rect);
         }
         Attach(hwnd);
         ::SetWindowTextW(::GetDlgItem(hwnd, kFolderBrowserTitleId),
@@ -200,9 +203,10 @@ class CFolderBrowserWnd : public CWnd {
         if (m_selection.empty()) {
             return;
         }
-        std::wstring name = kNewFolderName;
+        const std::wstring newFolder = win32::SystemTextOf(win32::SystemText::NewFolder);
+        std::wstring name = newFolder;
         for (int n = 2; IsFolder(Child(m_selection, name)); ++n) {
-            name = std::wstring(kNewFolderName) + L" (" + std::to_wstring(n) + L")";
+            name = newFolder + L" (" + std::to_wstring(n) + L")";
         }
         const std::wstring folder = Child(m_selection, name);
         if (CreateDirectoryW(folder.c_str(), nullptr)) {

@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "ModuleState.h"
 #include "Navigation.h"
+#include "platform/win32/SystemTexts.h"
 
 namespace {
 
@@ -78,9 +79,11 @@ INT_PTR CPropertySheet::DoModal() {
         const wchar_t* text;
         DWORD style;
     };
-    const Button buttons[] = {{IDOK, L"OK", BS_DEFPUSHBUTTON},
-                              {IDCANCEL, L"Cancel", BS_PUSHBUTTON},
-                              {ID_APPLY_NOW, L"&Apply", BS_PUSHBUTTON | WS_DISABLED}};
+    using win32::SystemText;
+    const Button buttons[] = {
+        {IDOK, win32::SystemTextOf(SystemText::Ok), BS_DEFPUSHBUTTON},
+        {IDCANCEL, win32::SystemTextOf(SystemText::Cancel), BS_PUSHBUTTON},
+        {ID_APPLY_NOW, win32::SystemTextOf(SystemText::Apply), BS_PUSHBUTTON | WS_DISABLED}};
     int x = width - kMargin - 3 * kButtonWidth - 2 * kButtonGap;
     for (const Button& b : buttons) {
         CreateWindowRecord(WindowClass::Button, sheet, b.id, b.text,

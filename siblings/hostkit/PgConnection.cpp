@@ -1,11 +1,13 @@
 #include "PgConnection.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -14,6 +16,9 @@ namespace {
 bool IsLostState(const std::string& state) {
     return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
 }
+
+std::mutex g_keptMutex;
+std::unique_ptr<PgConnection> g_kept;
 
 std::string StateOf(const PGresult* result) {
     const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
@@ -62,15 +67,36 @@ std::unique_ptr<PgConnection> PgConnection::Connect(const std::string& uri, int 
         PQfinish(conn);
         throw PgError(answered ? PgError::Kind::Refused : PgError::Kind::Unreachable, message);
     }
-    std::unique_ptr<PgConnection> connection(new PgConnection(conn, timeoutMs));
+    std::unique_ptr<PgConnection> connection(new PgConnection(conn, uri, timeoutMs));
     connection->Configure();
     return connection;
 }
 
-PgConnection::PgConnection(PGconn* conn, int timeoutMs) : m_conn(conn), m_timeoutMs(timeoutMs) {}
+std::unique_ptr<PgConnection> PgConnection::Reuse(const std::string& uri, int timeoutMs) {
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
+    if (g_kept && g_kept->m_pid == getpid() && g_kept->m_uri == uri && g_kept->m_timeoutMs == timeoutMs) {
+        return std::move(g_kept);
+    }
+    return nullptr;
+}
+
+void PgConnection::Keep(std::unique_ptr<PgConnection> connection) {
+    if (!connection || connection->IsBroken() || PQtransactionStatus(connection->m_conn) != PQTRANS_IDLE) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
+    g_kept = std::move(connection);
+}
+
+PgConnection::PgConnection(PGconn* conn, std::string uri, int timeoutMs)
+    : m_conn(conn), m_uri(std::move(uri)), m_timeoutMs(timeoutMs), m_pid(getpid()) {}
 
 PgConnection::~PgConnection() {
-    PQfinish(m_conn);
+    // A forked child shares its parent's socket: ending the session there would end the
+    // parent's. It leaves the connection alone.
+    if (m_pid == getpid()) {
+        PQfinish(m_conn);
+    }
 }
 
 void PgConnection::Configure() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <libpq-fe.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <functional>
@@ -46,6 +47,14 @@ class PgConnection {
 public:
     // Connects by the URI (as libpq reads it; its own settings win over the time-outs set here).
     static std::unique_ptr<PgConnection> Connect(const std::string& uri, int timeoutMs);
+    // The connection to the URI this process kept (Keep), if any: the host services open the
+    // catalogue for every voice memo they answer, and a connection costs far more than a lookup.
+    // It may have broken since; the caller makes it anew then.
+    static std::unique_ptr<PgConnection> Reuse(const std::string& uri, int timeoutMs);
+    // Keeps a connection that is done with for the next Reuse, unless it broke or is inside a
+    // transaction; one is kept, for the process that made it (a forked child never uses or
+    // ends its parent's).
+    static void Keep(std::unique_ptr<PgConnection> connection);
     ~PgConnection();
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;
@@ -65,14 +74,16 @@ public:
     int TimeoutMs() const { return m_timeoutMs; }
 
 private:
-    PgConnection(PGconn* conn, int timeoutMs);
+    PgConnection(PGconn* conn, std::string uri, int timeoutMs);
     void Configure();
     void Send(const std::string& sql, const std::vector<PgParam>& params);
     PgResult Collect();
     [[noreturn]] void Throw(const PGresult* result);
 
     PGconn* m_conn;
+    std::string m_uri;
     int m_timeoutMs;
+    pid_t m_pid;
     bool m_broken = false;
 };
 

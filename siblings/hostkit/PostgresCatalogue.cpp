@@ -221,7 +221,9 @@ PostgresCatalogue::PostgresCatalogue(std::string uri, std::unique_ptr<PgConnecti
                                      std::string owner)
     : m_uri(std::move(uri)), m_connection(std::move(connection)), m_owner(std::move(owner)) {}
 
-PostgresCatalogue::~PostgresCatalogue() = default;
+PostgresCatalogue::~PostgresCatalogue() {
+    PgConnection::Keep(std::move(m_connection));
+}
 
 void PostgresCatalogue::Fail(const PgError& e) const {
     throw CatalogueError(Describe(m_uri, m_connection->User(), e, m_connection->TimeoutMs()));
@@ -233,54 +235,74 @@ std::string PostgresCatalogue::OwnerOf(const std::string& key) const {
 
 std::unique_ptr<Catalogue> PostgresCatalogue::Open(const std::string& uri, const CatalogueOptions& options) {
     CheckUri(uri);
-    std::unique_ptr<PgConnection> connection;
+    std::unique_ptr<PgConnection> connection = PgConnection::Reuse(uri, options.busyTimeoutMs);
+    bool reused = connection != nullptr;
+    bool made = false;
     try {
-        connection = PgConnection::Connect(uri, options.busyTimeoutMs);
-    } catch (const PgError& e) {
-        throw CatalogueError(Describe(uri, "", e, options.busyTimeoutMs));
-    }
-    PgConnection& db = *connection;
-    try {
-        const bool made = Exists(db, "qdprop_schema");
-        if (!made && Exists(db, "qdprop_records")) {
-            throw CatalogueError("the catalogue " + uri +
-                                 " holds tables named qdprop_records of some other program: name "
-                                 "another database with [Host] Catalogue in host.ini");
+        if (!connection) {
+            connection = PgConnection::Connect(uri, options.busyTimeoutMs);
         }
-        if (!made && (!options.create || !options.write)) {
-            return nullptr;
-        }
-        if (made) {
-            if (const std::string missing = MissingPrivileges(db, options.write); !missing.empty()) {
-                throw CatalogueError(PrivilegeAdvice(uri, db.User(), "no " + missing));
+        for (;;) {
+            try {
+                made = Prepare(*connection, uri, options);
+                break;
+            } catch (const PgError& e) {
+                if (!reused || e.GetKind() != PgError::Kind::Lost) {
+                    throw;
+                }
+                reused = false;  // it broke while it was kept: once more on a new one
+                connection->Reconnect();
             }
         }
-        const int version = VersionOf(db);
-        if (version > CatalogueSchemaVersion()) {
-            throw CatalogueError("the catalogue " + uri + " has schema version " + std::to_string(version) +
-                                 ", newer than this program's " + std::to_string(CatalogueSchemaVersion()) +
-                                 ": use a newer qdprop, or name another catalogue with [Host] "
-                                 "Catalogue in host.ini");
-        }
-        if (!options.write && version < CatalogueSchemaVersion()) {
-            return nullptr;
-        }
-        if (options.write && version < CatalogueSchemaVersion()) {
-            Transaction migration(db);
-            db.Exec(kMigrationLock);
-            const std::vector<const char*>& steps = CatalogueServerSchemaSteps();
-            // Another run may have done it since the version was read.
-            for (size_t i = static_cast<size_t>(VersionOf(db)); i < steps.size(); ++i) {
-                db.Exec(steps[i]);
-            }
-            db.Exec("UPDATE qdprop_schema SET version = " + std::to_string(steps.size()));
-            migration.Commit();
-        }
     } catch (const PgError& e) {
-        throw CatalogueError(Describe(uri, db.User(), e, options.busyTimeoutMs));
+        throw CatalogueError(Describe(uri, connection ? connection->User() : "", e, options.busyTimeoutMs));
     }
-    const std::string owner = db.User() + "@" + HostName();
+    if (!made) {
+        PgConnection::Keep(std::move(connection));
+        return nullptr;
+    }
+    const std::string owner = connection->User() + "@" + HostName();
     return std::unique_ptr<Catalogue>(new PostgresCatalogue(uri, std::move(connection), owner));
+}
+
+bool PostgresCatalogue::Prepare(PgConnection& db, const std::string& uri, const CatalogueOptions& options) {
+    const bool made = Exists(db, "qdprop_schema");
+    if (!made && Exists(db, "qdprop_records")) {
+        throw CatalogueError("the catalogue " + uri +
+                             " holds tables named qdprop_records of some other program: name "
+                             "another database with [Host] Catalogue in host.ini");
+    }
+    if (!made && (!options.create || !options.write)) {
+        return false;
+    }
+    if (made) {
+        if (const std::string missing = MissingPrivileges(db, options.write); !missing.empty()) {
+            throw CatalogueError(PrivilegeAdvice(uri, db.User(), "no " + missing));
+        }
+    }
+    const int version = made ? VersionOf(db) : 0;
+    if (version > CatalogueSchemaVersion()) {
+        throw CatalogueError("the catalogue " + uri + " has schema version " + std::to_string(version) +
+                             ", newer than this program's " + std::to_string(CatalogueSchemaVersion()) +
+                             ": use a newer qdprop, or name another catalogue with [Host] "
+                             "Catalogue in host.ini");
+    }
+    if (version == CatalogueSchemaVersion()) {
+        return true;
+    }
+    if (!options.write) {
+        return false;
+    }
+    Transaction migration(db);
+    db.Exec(kMigrationLock);
+    const std::vector<const char*>& steps = CatalogueServerSchemaSteps();
+    // Another run may have done it since the version was read.
+    for (size_t i = static_cast<size_t>(VersionOf(db)); i < steps.size(); ++i) {
+        db.Exec(steps[i]);
+    }
+    db.Exec("UPDATE qdprop_schema SET version = " + std::to_string(steps.size()));
+    migration.Commit();
+    return true;
 }
 
 std::optional<CatalogueRecord> PostgresCatalogue::Load(const char* where, const std::string& key) const {

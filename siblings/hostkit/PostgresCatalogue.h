@@ -42,6 +42,9 @@ private:
     class Transaction;
 
     PostgresCatalogue(std::string uri, std::unique_ptr<PgConnection> connection, std::string owner);
+    // Checks the catalogue's tables and privileges, making or migrating the schema as the
+    // options allow; false when there is no catalogue to open.
+    static bool Prepare(PgConnection& db, const std::string& uri, const CatalogueOptions& options);
     [[noreturn]] void Fail(const PgError& e) const;
     // Whose record a key names: "" for a server path (everyone's), else this person's.
     std::string OwnerOf(const std::string& key) const;

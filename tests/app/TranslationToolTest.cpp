@@ -1,5 +1,6 @@
 // The person's language end to end: the tool under a locale shows the sheet's captions from that
-// language's string file and dates with that locale's names.
+// language's string file, the system's buttons in that language and dates with that locale's
+// names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,13 +22,17 @@ TEST_F(ToolTest, TheSheetSpeaksTheLocalesLanguage) {
     const Row rows[] = {
         {"LANG=de_DE.UTF-8",
          {"sheet \"Dateieigenschaften\"\ntabs \"Informationen\" \"Dateiinhalt\"\n",
-          "\"Dateiname:\"", "\"Schreibgeschützt\"", "\"Montag, März 05 2007\""}},
+          "\"Dateiname:\"", "\"Schreibgeschützt\"", "\"Montag, März 05 2007\"",
+          "2 Button \"Abbrechen\""}},
         {"LANG=de_DE.UTF-8 LC_ALL=fr_FR.UTF-8",
-         {"sheet \"Propriétés du fichier\"", "\"Nom du fichier\u00a0:\"", "\"lundi, mars 05 2007\""}},
+         {"sheet \"Propriétés du fichier\"", "\"Nom du fichier\u00a0:\"", "\"lundi, mars 05 2007\"",
+          "2 Button \"Annuler\""}},
         {"LANGUAGE=ja LANG=ja_JP.UTF-8",
-         {"sheet \"ファイルのプロパティ\"", "\"ファイル名:\"", "\"月曜日, 3月 05 2007\""}},
+         {"sheet \"ファイルのプロパティ\"", "\"ファイル名:\"", "\"月曜日, 3月 05 2007\"",
+          "2 Button \"キャンセル\""}},
         {"LANG=pt_BR.UTF-8 LC_TIME=C.UTF-8",
-         {"sheet \"File Property\"", "\"File Name:\"", "\"Monday, March 05 2007\""}},
+         {"sheet \"File Property\"", "\"File Name:\"", "\"Monday, March 05 2007\"",
+          "2 Button \"Cancel\""}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);

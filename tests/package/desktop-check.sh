@@ -2,11 +2,12 @@
 # The tool's desktop files, manual page and completions as the package installs them: the
 # desktop entry passes desktop-file-validate, the file managers' actions are "Document
 # Properties..." running `qdprop show` on the one file or folder chosen, the manual page has
-# no formatting warning and names every command, and bash completes commands, options, the
-# catalogue's subcommands and files.
-#   desktop-check.sh SOURCE
+# no formatting warning and names every command and option the tool's help lists, and bash
+# completes them, the catalogue's subcommands and files.
+#   desktop-check.sh SOURCE BUILD
 set -euo pipefail
 source=$(cd "$1" && pwd)
+tool=$(cd "$2" && pwd)/app/qdprop/qdprop
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -34,10 +35,8 @@ man="$source/docs/man/qdprop.1"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man" 2>&1 >/dev/null) || fail "man: $warnings"
 [ -z "$warnings" ] || fail "the manual page: $warnings"
 page=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$man" 2>/dev/null)
-for word in show file folder exif profile 'catalogue list' 'catalogue show' 'catalogue move' \
-  'catalogue forget' help --version --profile --record --json --script --gui --screenshot \
-  --allow-memo-edit --host-image --host-bitmap 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES; do
-  grep -qF -- "$word" <<<"$page" || fail "the manual page does not name $word"
+for word in 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES; do
+  grep -qF -- "$word" <<<"$page" || fail "the manual page has no $word"
 done
 
 # bash: what TAB offers after the words typed so far.
@@ -71,4 +70,25 @@ for row in "${rows[@]}"; do
   [ "$got" = "${row#*|}" ] || fail "completing '${row%%|*}': '$got', not '${row#*|}'"
 done
 zsh -n "$source/completions/_qdprop" || fail "the zsh completion does not parse"
+
+# What the tool's help lists: the manual page names it, bash and zsh offer it.
+subcommands() { "$tool" "$@" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]\+\) .*/\1/p'; }
+options() { "$tool" "$@" --help | sed -n 's/^  \(-[a-z],\)\?\(--[a-z-]\+\).*/\2/p' | sort; }
+commands=$(subcommands)
+[ -n "$commands" ] || fail "no commands in the tool's help: $("$tool" --help)"
+for command in $commands $(subcommands catalogue | sed 's/^/catalogue:/'); do
+  words=(${command/:/ })
+  grep -qF -- "${words[*]}" <<<"$page" || fail "the manual page does not name ${words[*]}"
+  [ "${words[0]}" = help ] && continue
+  offered=$(complete_words qdprop "${words[@]}" --)
+  for option in $(options "${words[@]}"); do
+    grep -qF -- "$option" <<<"$page" || fail "the manual page does not name ${words[*]} $option"
+    [[ " $offered " == *" $option "* ]] || fail "bash does not offer ${words[*]} $option: $offered"
+    [ "$option" = --help ] || grep -qF -- "'$option" "$source/completions/_qdprop" ||
+      fail "zsh does not offer $option"
+  done
+done
+for option in $(options); do
+  grep -qF -- "$option" <<<"$page" || fail "the manual page does not name $option"
+done
 echo "desktop files, manual page and completions hold"

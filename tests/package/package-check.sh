@@ -44,6 +44,8 @@ done
 desktop-file-validate "$root/usr/share/applications/qdprop.desktop" || fail "the desktop entry"
 
 # The unpacked tool: its libraries and default profile relative to itself.
+[ "$("$root/usr/bin/qdprop" --version)" = "qdprop $version" ] ||
+  fail "the unpacked tool's version: $("$root/usr/bin/qdprop" --version 2>&1)"
 out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" QDPROP_PROFILE= \
   "$root/usr/bin/qdprop" file 'C:\Docs\sample.jpg' --script - 2>&1 <<'SCRIPT'
 page 2
