@@ -13,6 +13,7 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev sqlite3
   libpq-dev postgresql
   qt6-base-dev qt6-wayland libxcb1-dev fonts-dejavu-core fonts-vlgothic locales-all
+  qt6-translations-l10n
   xvfb xdotool
   python3-jsonschema
   dpkg-dev fakeroot lintian desktop-file-utils man-db bash-completion zsh ccache

@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <cstdlib>
+
+#include "platform/win32/UserLanguages.h"
 
 namespace {
 
@@ -19,6 +23,23 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     if (g_previousHandler != nullptr) {
         g_previousHandler(type, context, message);
     }
+}
+
+// Qt's own words (a real file dialog's) in the first of the person's languages that Qt has a
+// translation of, as the string file and the system's words follow them; English otherwise.
+void TranslateQt(QApplication* app) {
+    auto* translator = new QTranslator(app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const std::string& language : win32::UserLanguages()) {
+        if (language == "en") {
+            break;
+        }
+        if (translator->load("qtbase_" + QString::fromStdString(language), folder)) {
+            app->installTranslator(translator);
+            return;
+        }
+    }
+    delete translator;
 }
 
 }  // namespace
@@ -52,6 +73,7 @@ QApplication* EnsureApplication(bool offscreenWithoutDisplay, std::string* why) 
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
+    TranslateQt(app);
     // The desktop's own style (its platform theme, QT_STYLE_OVERRIDE); Fusion only where the
     // platform names none that is there.
     if (app->style() == nullptr) {

@@ -9,12 +9,12 @@
 #include "platform/afx/WindowOperator.h"
 #include "platform/afx/Wnd.h"
 #include "platform/win32/DriveNamespace.h"
+#include "platform/win32/SystemTexts.h"
 #include "siblings/hostkit/HostProfile.h"
+#include "siblings/hostkit/HostText.h"
 
 namespace {
 
-constexpr const wchar_t* kCaption = L"Choose Mail Folder";
-constexpr const wchar_t* kPrompt = L"Choose the e-mail folder to bring documents from:";
 constexpr int kPromptId = 100;
 constexpr int kListId = 101;
 
@@ -24,19 +24,25 @@ class CMailFolderChooser : public CWnd {
 
     // The chosen folder's index, or -1 when cancelled.
     int Run() {
-        HWND hwnd = CreateWindowRecord(WindowClass::Dialog, nullptr, 0, kCaption, WS_VISIBLE,
+        HWND hwnd = CreateWindowRecord(WindowClass::Dialog, nullptr, 0,
+                                       HostText(L"Mailpick", L"IDS_MAILPICK_TITLE", L"Choose Mail Folder"),
+                                       WS_VISIBLE,
                                        {160, 120, 160 + 320, 120 + 300});
         hwnd->templateName = L"MailFolder";
-        CreateWindowRecord(WindowClass::Static, hwnd, kPromptId, kPrompt, WS_CHILD | WS_VISIBLE,
+        CreateWindowRecord(WindowClass::Static, hwnd, kPromptId,
+                           HostText(L"Mailpick", L"IDS_MAILPICK_PROMPT",
+                                    L"Choose the e-mail folder to bring documents from:"),
+                           WS_CHILD | WS_VISIBLE,
                            {12, 10, 308, 30});
         HWND list = CreateWindowRecord(
             WindowClass::ListBox, hwnd, kListId, L"",
             WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
             {12, 34, 308, 250});
-        CreateWindowRecord(WindowClass::Button, hwnd, IDOK, L"OK",
+        CreateWindowRecord(WindowClass::Button, hwnd, IDOK, win32::SystemTextOf(win32::SystemText::Ok),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON,
                            {142, 262, 217, 285});
-        CreateWindowRecord(WindowClass::Button, hwnd, IDCANCEL, L"Cancel",
+        CreateWindowRecord(WindowClass::Button, hwnd, IDCANCEL,
+                           win32::SystemTextOf(win32::SystemText::Cancel),
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                            {227, 262, 302, 285});
         Attach(hwnd);

@@ -1,9 +1,18 @@
 #include "RecorderWindow.h"
 
+#include <cstdio>
+
 #include "platform/afx/Desktop.h"
 #include "platform/win32/DriveNamespace.h"
+#include "platform/win32/SystemTexts.h"
+#include "siblings/hostkit/HostText.h"
 
 namespace {
+
+// The recorder's words, from the host's string file.
+std::wstring Text(const wchar_t* key, const wchar_t* english) {
+    return HostText(L"QDVoice", key, english);
+}
 
 constexpr RECT kWindow = {220, 180, 220 + 300, 180 + 120};
 constexpr RECT kStatus = {12, 12, 288, 44};
@@ -24,16 +33,20 @@ CRecorderWindow::CRecorderWindow(std::string linuxPath) : m_path(std::move(linux
 CRecorderWindow::~CRecorderWindow() = default;
 
 bool CRecorderWindow::Run() {
-    HWND hwnd = CreateWindowRecord(WindowClass::Dialog, nullptr, 0, L"Voice Memo Recorder",
-                                   WS_VISIBLE, kWindow);
+    HWND hwnd = CreateWindowRecord(WindowClass::Dialog, nullptr, 0,
+                                   Text(L"IDS_RECORDER_TITLE", L"Voice Memo Recorder"), WS_VISIBLE,
+                                   kWindow);
     hwnd->templateName = L"Recorder";
-    CreateWindowRecord(WindowClass::Static, hwnd, IDC_RECORDER_STATUS, L"Press Start to record.",
+    CreateWindowRecord(WindowClass::Static, hwnd, IDC_RECORDER_STATUS,
+                       Text(L"IDS_RECORDER_READY", L"Press Start to record."),
                        WS_CHILD | WS_VISIBLE, kStatus);
-    HWND start = CreateWindowRecord(WindowClass::Button, hwnd, IDC_RECORDER_START, L"Start",
+    HWND start = CreateWindowRecord(WindowClass::Button, hwnd, IDC_RECORDER_START,
+                                    Text(L"IDS_RECORDER_START", L"Start"),
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kStart);
-    CreateWindowRecord(WindowClass::Button, hwnd, IDOK, L"Save",
+    CreateWindowRecord(WindowClass::Button, hwnd, IDOK, Text(L"IDS_RECORDER_SAVE", L"Save"),
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_DEFPUSHBUTTON, kSave);
-    CreateWindowRecord(WindowClass::Button, hwnd, IDCANCEL, L"Cancel",
+    CreateWindowRecord(WindowClass::Button, hwnd, IDCANCEL,
+                       win32::SystemTextOf(win32::SystemText::Cancel),
                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kCancel);
     Attach(hwnd);
     ::SetFocus(start);
@@ -52,23 +65,28 @@ void CRecorderWindow::OnStartStop() {
     HWND save = ::GetDlgItem(m_hWnd, IDOK);
     if (!m_capture.IsRunning()) {
         if (!m_capture.Start()) {
-            SetStatus(L"No sound input is available.");
+            SetStatus(Text(L"IDS_RECORDER_NOINPUT", L"No sound input is available.").c_str());
             return;
         }
         ::EnableWindow(save, FALSE);
-        ::SetWindowTextW(start, L"Stop");
-        SetStatus(L"Recording...");
+        ::SetWindowTextW(start, Text(L"IDS_RECORDER_STOP", L"Stop").c_str());
+        SetStatus(Text(L"IDS_RECORDER_RECORDING", L"Recording...").c_str());
         return;
     }
     m_capture.Stop();
-    ::SetWindowTextW(start, L"Start");
+    ::SetWindowTextW(start, Text(L"IDS_RECORDER_START", L"Start").c_str());
     const WaveData data = m_capture.Captured();
     if (data.samples.empty()) {
-        SetStatus(L"Nothing was recorded.");
+        SetStatus(Text(L"IDS_RECORDER_NOTHING", L"Nothing was recorded.").c_str());
         return;
     }
-    SetStatus(
-        CString::Formatted(L"Recorded %.1f seconds. Save keeps the recording.", data.Seconds()));
+    // The seconds with the locale's decimal mark.
+    wchar_t seconds[32];
+    std::swprintf(seconds, 32, L"%.1f", data.Seconds());
+    SetStatus(WithValue(Text(L"IDS_RECORDER_RECORDED",
+                             L"Recorded %s seconds. Save keeps the recording."),
+                        seconds)
+                  .c_str());
     ::EnableWindow(save, TRUE);
 }
 
@@ -79,8 +97,10 @@ void CRecorderWindow::OnSave() {
         return;
     }
     if (!WriteWave(m_path, data)) {
-        AfxMessageBox(CString::Formatted(L"The recording could not be saved to %ls.",
-                                         win32::Widen(m_path).c_str()),
+        AfxMessageBox(WithValue(Text(L"IDS_RECORDER_NOTSAVED",
+                                     L"The recording could not be saved to %s."),
+                                win32::Widen(m_path))
+                          .c_str(),
                       MB_ICONEXCLAMATION);
         return;
     }
