@@ -376,6 +376,11 @@ QWidget* CreateStatic(HWND hwnd, QWidget* parent, ActFunction) {
     if (Has(hwnd, SS_SUNKEN)) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
+    // A text that is no caption shows a value: the mouse selects it for copying (the label's
+    // own menu, the primary selection); the model's text stays as it is.
+    if (Has(hwnd, SS_NOPREFIX)) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     return label;
 }
 void SyncStatic(HWND hwnd, QWidget* widget) {
@@ -481,7 +486,16 @@ void SyncListBox(HWND hwnd, QWidget* widget) {
         list->setCurrentRow(-1);
     }
 }
+// A double click on a row is the list's own: its window decides what it means.
 bool MouseOnList(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act) {
+    if (input.kind == MouseInput::Kind::DoubleClick) {
+        const int id = hwnd->id;
+        if (const int index = static_cast<QListWidget*>(part->parentWidget())->indexAt(input.at).row();
+            index >= 0) {
+            act([id, index](WindowOperator& op) { op.DoubleClickItem(id, index); });
+        }
+        return true;
+    }
     return MouseOnRows<QListWidget>(hwnd, part, input, act, [](QListWidget* list, QPoint at) {
         return list->indexAt(at).row();
     });

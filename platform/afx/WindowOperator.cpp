@@ -139,6 +139,21 @@ void WindowOperator::Select(int id, int index) {
     select(control, index);
 }
 
+void WindowOperator::DoubleClickItem(int id, int index) {
+    HWND control = Usable(id);
+    if (control->cls != WindowClass::ListBox) {
+        throw OperatorError(Describe(id) + " is not a list box");
+    }
+    if (index < 0 || index >= static_cast<int>(control->items.size())) {
+        throw OperatorError(Describe(id) + " has no item " + std::to_string(index));
+    }
+    Select(id, index);
+    // The selection may have closed the window; only a list that is still there is heard.
+    if (IsWindow(control)) {
+        NotifyParent(control, LBN_DBLCLK);
+    }
+}
+
 void WindowOperator::ShowPage(int index) {
     if (!IsKind(m_top, WindowKind::PropertySheet)) {
         throw OperatorError("the window on top is not a property sheet");

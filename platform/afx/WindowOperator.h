@@ -34,6 +34,9 @@ public:
     void Click(int id);
     void Type(int id, const std::wstring& text);
     void Select(int id, int index);
+    // A double click on item `index` of a list box: selects it as Select does, then the parent
+    // hears LBN_DBLCLK.
+    void DoubleClickItem(int id, int index);
     void ShowPage(int index);
     void PressEnter() { PressKey(Key::Enter); }
     // A key (Keys.h) on the focused control of the window: the control's class takes its own

@@ -80,6 +80,7 @@ constexpr LRESULT DLGC_BUTTON = 0x2000;
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD EN_CHANGE = 0x0300;
 constexpr WORD LBN_SELCHANGE = 1;
+constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD CBN_SELCHANGE = 1;
 
 constexpr LRESULT LB_ERR = -1;

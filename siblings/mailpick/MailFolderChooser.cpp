@@ -1,6 +1,7 @@
 // The chooser window behind BrowseMailFolder: a list of the user's e-mail folders, OK (enabled
-// while one is selected) and Cancel. The agent picks a folder by selecting its item, or with
-// WM_AGENT_CHOOSE and the item's text ("store: folder", any letter case).
+// while one is selected) and Cancel; a double click on a folder chooses it as OK does. The agent
+// picks a folder by selecting its item, or with WM_AGENT_CHOOSE and the item's text
+// ("store: folder", any letter case).
 #include <cwctype>
 
 #include "MaildirStore.h"
@@ -92,6 +93,7 @@ class CMailFolderChooser : public CWnd {
 
 BEGIN_MESSAGE_MAP(CMailFolderChooser, CWnd)
 ON_LBN_SELCHANGE(kListId, &CMailFolderChooser::OnSelChange)
+ON_LBN_DBLCLK(kListId, &CMailFolderChooser::OnOK)
 ON_MESSAGE(WM_AGENT_CHOOSE, &CMailFolderChooser::OnAgentChoose)
 ON_BN_CLICKED(IDOK, &CMailFolderChooser::OnOK)
 ON_BN_CLICKED(IDCANCEL, &CMailFolderChooser::OnCancel)

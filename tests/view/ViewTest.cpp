@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QImage>
 #include <QTabBar>
@@ -250,6 +251,23 @@ const Flow kFlows[] = {
              })
              .Then([](QWidget*) { ClickOn(IDOK); });
      }},
+    {"a mail folder chosen with a double click", true,
+     "click 1054\nclick 1055\nclick 1056\nclick 1060\nchoose personal: Sent\nclick 1\nclick 1\n"
+     "click 1\n",
+     "INBOX.Sent",
+     [](Person& p) {
+         p.Then([](QWidget*) {
+              ClickOn(1054);
+              ClickOn(1055);
+              ClickOn(IDOK);
+          })
+             .Then([](QWidget*) {
+                 ClickOn(1056);
+                 ClickOn(1060);
+                 ClickOn(IDOK);
+             })
+             .Then([](QWidget*) { DoubleClickRow(101, "personal: Sent"); });
+     }},
     {"inbox settings with a folder chosen in the tree", true,
      "click 1054\nclick 1055\nclick 1058\nclick 1061\nchoose C:\\QDProp\\Work\nclick 1\nclick 1\n"
      "click 1\n",
@@ -371,6 +389,51 @@ private slots:
         FilePropRecord record;
         std::string error;
         QVERIFY(FillDocumentRecord(L"C:\\Docs\\letter.txt", record, &error));
+        {
+            ScopedAgent scoped(&agent);
+            ShowFileProp(nullptr, &record, TRUE);
+        }
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QCOMPARE(agent.StepsLeft(), size_t{0});
+    }
+
+    // The values of File Content are selected with the mouse as text; their captions are not,
+    // and neither the model's texts nor its focus move.
+    void fileContentValuesSelectWithTheMouse() {
+        TestProfile profile;
+        CStepAgent agent;
+        agent.Then([](WindowOperator& op) { op.ShowPage(1); })
+            .Then([](WindowOperator& op) {
+                QVERIFY(view::WindowMirror::Instance().TopLevel(op.Window()) != nullptr);
+                HWND focus = op.Focused();
+                for (int id : {1040, 1041, 1042, 1043, 1052}) {
+                    auto* label = qobject_cast<QLabel*>(
+                        view::WindowMirror::Instance().WidgetOf(op.Control(id)));
+                    QVERIFY(label != nullptr);
+                    const QString text = label->text();
+                    QVERIFY2(!text.isEmpty(), qPrintable(QString("value %1").arg(id)));
+                    const int y = label->height() / 2;
+                    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, y));
+                    QTest::mouseMove(label, QPoint(label->width() - 1, y));
+                    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, y));
+                    QCOMPARE(label->selectedText(), text);
+                    QCOMPARE(QString::fromStdWString(op.Text(id)), text);
+                }
+                auto* caption = qobject_cast<QLabel*>(
+                    view::WindowMirror::Instance().WidgetOf(op.Control(1035)));
+                QVERIFY(caption != nullptr);
+                QVERIFY(!caption->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+                QCOMPARE(op.Focused(), focus);
+                CompareWithModel(op.Window());
+            })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+        QImage picture(40, 30, QImage::Format_RGB888);
+        picture.fill(Qt::gray);
+        QVERIFY(picture.save(QString::fromStdString(profile.LinuxPath("Docs/grey.png")), "PNG"));
+        FilePropRecord record;
+        std::string error;
+        QVERIFY(FillDocumentRecord(L"C:\\Docs\\grey.png", record, &error));
+        FillPictureFacts(L"C:\\Docs\\grey.png", record);
         {
             ScopedAgent scoped(&agent);
             ShowFileProp(nullptr, &record, TRUE);

@@ -207,6 +207,15 @@ void ClickRow(int id, int row) {
                       list->visualItemRect(list->item(row)).center());
 }
 
+void DoubleClickRow(int id, const QString& text) {
+    auto* list = qobject_cast<QListWidget*>(Widget(id));
+    QVERIFY(list != nullptr);
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable("no row " + text + " in the list"));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualItemRect(found.front()).center());
+}
+
 void ClickTab(int index) {
     auto* tabs = qobject_cast<QTabWidget*>(Widget(AFX_IDC_TAB_CONTROL));
     QVERIFY(tabs != nullptr);

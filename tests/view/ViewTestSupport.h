@@ -41,6 +41,8 @@ QWidget* Widget(int id);
 void ClickOn(int id);
 // Clicks the row of a list, the tab of the sheet, or the item of the folder tree with `text`.
 void ClickRow(int id, int row);
+// Double-clicks the row of a list with `text`.
+void DoubleClickRow(int id, const QString& text);
 void ClickTab(int index);
 void ClickTreeItem(int id, const QString& text);
 // Clicks into the edit and types the text key by key.
