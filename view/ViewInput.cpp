@@ -41,8 +41,7 @@ const KeyRow kKeyRows[] = {
     {Qt::Key_V, kCtrl, Key::CtrlV},             {Qt::Key_Tab, kCtrl, Key::CtrlTab},
     {Qt::Key_Backtab, kCtrl | kShift, Key::CtrlShiftTab},
     {Qt::Key_Tab, kCtrl | kShift, Key::CtrlShiftTab},
-    {Qt::Key_PageDown, kCtrl, Key::CtrlPageDown},
-    {Qt::Key_PageUp, kCtrl, Key::CtrlPageUp},
+    {Qt::Key_PageDown, kCtrl, Key::CtrlPageDown}, {Qt::Key_PageUp, kCtrl, Key::CtrlPageUp},
 };
 
 // A key press as the model's keys, letters and mnemonics; the window's rules decide what it
