@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Screenshot.h"
+#include "SystemColors.h"
 #include "ViewAgent.h"
 #include "ViewInput.h"
 #include "ViewRuntime.h"
@@ -17,6 +18,7 @@ QApplication* StartQt(bool offscreenWithoutDisplay) {
     QApplication* app = view::EnsureApplication(offscreenWithoutDisplay, &g_why);
     if (app != nullptr) {
         view::InstallInputRouter(app);
+        view::SetSystemColors(QApplication::palette());
     }
     return app;
 }

@@ -25,6 +25,7 @@ struct DrawnItem {
     POINT from;             // Line: first point; Text: where the text starts; Bitmap: unused
     POINT to;               // Line: second point, itself not set
     std::wstring text;      // Text
+    std::uint32_t color = 0;  // Line: the pen's colour; Text: the text colour (0x00BBGGRR)
     RECT rect;              // Bitmap: where it was drawn
     SIZE source;            // Bitmap: the size of the drawn part of the bitmap in pixels
     // Bitmap: the drawn part's pixels, rows top-down of red, green, blue bytes (source.cx * 3

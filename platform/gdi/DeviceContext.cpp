@@ -106,6 +106,17 @@ BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
     return TRUE;
 }
 
+std::uint32_t SetTextColor(HDC dc, std::uint32_t color) {
+    if (dc == nullptr) {
+        return CLR_INVALID;
+    }
+    const COLORREF previous = dc->textColor;
+    dc->textColor = color;
+    return previous;
+}
+
+std::uint32_t GetTextColor(HDC dc) { return dc != nullptr ? dc->textColor : CLR_INVALID; }
+
 BOOL LineTo(HDC dc, int x, int y) {
     if (dc == nullptr) {
         return FALSE;
@@ -114,6 +125,7 @@ BOOL LineTo(HDC dc, int x, int y) {
     item.kind = DrawnItem::Kind::Line;
     item.from = dc->position;
     item.to = {x, y};
+    item.color = dc->penColor;
     Record(dc, std::move(item));
     dc->position = {x, y};
     return TRUE;
@@ -127,6 +139,7 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
     item.kind = DrawnItem::Kind::Text;
     item.from = {x, y};
     item.text = std::wstring(TextOf(text, count));
+    item.color = dc->textColor;
     Record(dc, std::move(item));
     return TRUE;
 }

@@ -9,6 +9,8 @@
 // position; their end point is not set, as the window system draws them.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win32/WinTypes.h"
 
 HDC GetDC(HWND hwnd);
@@ -24,6 +26,13 @@ constexpr int OPAQUE = 2;
 // Returns the previous mode; 0 for a null device context or an unknown mode.
 int SetBkMode(HDC dc, int mode);
 int GetBkMode(HDC dc);
+
+// The colour of text drawn from now on; returns the previous one (CLR_INVALID for a null
+// device context). A new device context draws text and lines in the system's window text
+// colour (SysColor.h).
+constexpr std::uint32_t CLR_INVALID = 0xFFFFFFFF;
+std::uint32_t SetTextColor(HDC dc, std::uint32_t color);
+std::uint32_t GetTextColor(HDC dc);
 
 // Moves the current position; the previous one goes to `previous` when given.
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);

@@ -11,6 +11,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiPlus.h"
 #include "platform/gdi/OwnerDraw.h"
+#include "platform/gdi/SysColor.h"
 
 namespace {
 
@@ -152,6 +153,35 @@ TEST_F(DrawingTest, DeviceContextRecordsInClientCoordinates) {
     EXPECT_TRUE(LineTo(screen, 5, 5));
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(CPaintRecord::Instance().Items(m_button).size(), 8u);
+}
+
+// A device context draws lines and text in the system's window text colour as it was when the
+// context was taken (the view sets it from the palette); SetTextColor changes the text's only.
+TEST_F(DrawingTest, DrawsInTheSystemColoursUnlessTold) {
+    CPaintRecord::Instance().UpdateWindows();
+    const COLORREF light = GetSysColor(COLOR_WINDOWTEXT);
+    const int index[] = {COLOR_WINDOWTEXT, 99};
+    const COLORREF yellow[] = {RGB(255, 255, 0), RGB(1, 2, 3)};
+    EXPECT_FALSE(SetSysColors(2, index, yellow)) << "an unknown index";
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), light) << "nothing set when one index is unknown";
+    ASSERT_TRUE(SetSysColors(1, index, yellow));
+    HDC dc = GetDC(m_button);
+    EXPECT_EQ(GetTextColor(dc), RGB(255, 255, 0));
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 5, 0);
+    TextOutW(dc, 0, 0, L"a", 1);
+    EXPECT_EQ(SetTextColor(dc, RGB(0, 0, 255)), RGB(255, 255, 0));
+    TextOutW(dc, 0, 0, L"b", 1);
+    ReleaseDC(m_button, dc);
+    const COLORREF back[] = {light};
+    SetSysColors(1, index, back);
+    const std::vector<DrawnItem> items = CPaintRecord::Instance().Items(m_button);
+    ASSERT_GE(items.size(), 3u);
+    const size_t n = items.size();
+    EXPECT_EQ(items[n - 3].color, RGB(255, 255, 0));
+    EXPECT_EQ(items[n - 2].color, RGB(255, 255, 0));
+    EXPECT_EQ(items[n - 1].color, RGB(0, 0, 255));
+    EXPECT_EQ(SetTextColor(nullptr, 0), CLR_INVALID);
 }
 
 TEST_F(DrawingTest, HostImageDrawnThroughAGraphicsObject) {
