@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the packages for real (dpkg -i), runs the installed tool (`qdprop --version` and a
-# sheet, with a home of its own), removes them (dpkg -r) and checks that nothing they
-# installed is left. Needs root; refuses when any of the packages is installed already, so it
+# Installs the packages for real (dpkg -i), runs the installed tool (`qdprop --version`, a
+# sheet operated by a script, and the desktop entry's command on an X server of its own when
+# xvfb-run is there; with a home of its own), removes them (dpkg -r) and checks that nothing
+# they installed is left. Needs root; refuses when any of the packages is installed already, so it
 # never removes a person's own installation.
 #   scripts/install-check.sh [DEBS]    DEBS: the folder package.sh wrote (build/packages)
 set -euo pipefail
@@ -46,6 +47,26 @@ SCRIPT
 ) || fail "the installed tool: $out"
 grep -qx 'result 1' <<<"$out" || fail "the installed tool: $out"
 [ "$(command -v qdprop)" = /usr/bin/qdprop ] || fail "qdprop is $(command -v qdprop)"
+
+# What the file manager runs for "Document Properties" on the sample picture, on an X server
+# of its own: the sheet opens in a real window, and Escape closes it.
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/qdprop.desktop)
+  sample=/usr/share/qdprop/profile/drive_c/Docs/sample.jpg
+  cat >"$work/person.sh" <<'PERSON'
+$1 >"$2/show.out" 2>&1 & shown=$!
+for attempt in $(seq 50); do
+  window=$(xdotool search --onlyvisible --name '^File Property$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] && xdotool windowfocus --sync "$window" key Escape
+wait $shown
+PERSON
+  (cd "$work" && HOME="$work/home" QDPROP_PROFILE= timeout 60 xvfb-run -a bash "$work/person.sh" \
+    "${exec_line/\%f/$sample}" "$work") || fail "qdprop show on the display: $(cat "$work/show.out")"
+  grep -qx 'result 0' "$work/show.out" || fail "qdprop show on the display: $(cat "$work/show.out")"
+fi
 
 dpkg_retry -r "${packages[@]}" || fail "dpkg -r"
 left=()

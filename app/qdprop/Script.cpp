@@ -71,7 +71,8 @@ constexpr std::pair<std::string_view, Key> kKeys[] = {
     {"shift+end", Key::ShiftEnd}, {"ctrl+left", Key::CtrlLeft}, {"ctrl+right", Key::CtrlRight},
     {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"ctrl+a", Key::CtrlA},
     {"ctrl+c", Key::CtrlC}, {"ctrl+x", Key::CtrlX}, {"ctrl+v", Key::CtrlV},
-    {"alt+down", Key::AltDown},
+    {"alt+down", Key::AltDown}, {"ctrl+tab", Key::CtrlTab}, {"ctrl+shift+tab", Key::CtrlShiftTab},
+    {"ctrl+pgdn", Key::CtrlPageDown}, {"ctrl+pgup", Key::CtrlPageUp},
 };
 
 std::string KeyNames() {

@@ -187,6 +187,10 @@ bool EditKey(HWND hwnd, Key key) {
         case Key::ShiftTab:
         case Key::Escape:
         case Key::AltDown:
+        case Key::CtrlTab:
+        case Key::CtrlShiftTab:
+        case Key::CtrlPageDown:
+        case Key::CtrlPageUp:
             return false;
     }
     return false;

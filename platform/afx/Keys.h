@@ -11,6 +11,11 @@
 //             whole text selected
 //   Escape    Cancel (IDCANCEL; a message box with only OK answers OK)
 //   Space     a click on the focused button or check box; a space typed in an edit
+// A property sheet's, wherever its focus is:
+//   CtrlTab, CtrlPageDown  the next page; CtrlShiftTab, CtrlPageUp the previous (both wrap
+//             round), as the tabs would show it
+// The sheet's tabs', while they have the focus: Left, Right the previous and next page (not
+//   past the ends), Home, End the first and last
 // A list's and a combo box's:
 //   Up, Down, Home, End  the previous, next, first, last item (as a person's selection: the
 //             parent hears LBN_SELCHANGE / CBN_SELCHANGE)
@@ -50,4 +55,8 @@ enum class Key {
     CtrlX,
     CtrlV,
     AltDown,
+    CtrlTab,
+    CtrlShiftTab,
+    CtrlPageDown,
+    CtrlPageUp,
 };

@@ -19,6 +19,16 @@ HWND FirstTabStop(HWND window);
 // the start (the end) when `from` is not in the window. Null when the window has none.
 HWND NextTabStop(HWND top, HWND from, bool backward);
 
+// The letter Alt presses for a control, upper-cased (A-Z, 0-9), or 0 for none. Every caption
+// of a window gets one of its own (its buttons, check boxes and group boxes, and each label
+// right before a field), unique among the shown controls of the window and its shown page: the
+// letter its text marks with "&" first, then the first letter of one of its words, then any
+// letter of it. A caption whose letters are all taken, or that has none, goes without.
+wchar_t AccessKeyOf(HWND control);
+// The caption as the toolkit marks an access key: "&" before the letter AccessKeyOf gives it,
+// each "&" of the shown text doubled. Its shown text, doubled so, when it has no access key.
+std::wstring CaptionWithAccessKey(HWND control);
+
 // The underlined letter of a caption, upper-cased, or 0.
 wchar_t MnemonicOf(const std::wstring& text);
 // The caption as shown: each "&" marker removed, "&&" shown as "&".

@@ -66,6 +66,9 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != DM_GETDEFID) {
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
+    if (hwnd->defaultId != 0) {
+        return MAKELPARAM(static_cast<WORD>(hwnd->defaultId), 0x534B);
+    }
     for (HWND child : hwnd->children) {
         if ((SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
             return MAKELPARAM(static_cast<WORD>(child->id), 0x534B);

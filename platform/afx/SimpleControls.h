@@ -8,7 +8,8 @@
 LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // DTM_GETSYSTEMTIME, DTM_SETSYSTEMTIME.
 LRESULT DateTimeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// DM_GETDEFID: the child that calls itself the default push button, else IDOK.
+// DM_GETDEFID: the dialog's default button: the child that called itself the default push
+// button before the focus first moved the default (ButtonControl.h), else IDOK.
 LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // A message box has no framework object: any of its buttons ends it with the button's id.
 LRESULT MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

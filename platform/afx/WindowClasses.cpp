@@ -6,6 +6,7 @@
 #include "EditControl.h"
 #include "JsonQuote.h"
 #include "ListControl.h"
+#include "SheetKeys.h"
 #include "SimpleControls.h"
 
 namespace {
@@ -95,6 +96,7 @@ constexpr WindowClassRow kRows[] = {
      .name = L"#32770",
      .procedure = DialogProc,
      .kind = W::PropertySheet,
+     .key = SheetKey,
      .role = Role<R::Dialog>},
     {.cls = WindowClass::MessageBox,
      .name = L"#32770",
@@ -111,7 +113,7 @@ constexpr WindowClassRow kRows[] = {
      .procedure = ButtonProc,
      .clickable = IsClickableButton,
      .focusable = IsClickableButton,  // a group box only frames others
-     .caption = Always,
+     .caption = IsCaptionButton,
      .key = ButtonKey,
      .role = ButtonRole,
      .dumpWords = ButtonWords},
@@ -170,6 +172,7 @@ constexpr WindowClassRow kRows[] = {
      .procedure = TabProc,
      .kind = W::Tabs,
      .focusable = Always,
+     .key = TabsKey,
      .role = Role<R::PageTabList>},
 };
 

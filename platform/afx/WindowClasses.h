@@ -51,7 +51,9 @@ struct WindowClassRow {
     bool typable = false;                    // takes typed text and a selection, unless read-only
     void (*select)(HWND, int) = nullptr;     // selects an item (-1: none) as a person does
     bool takesDate = false;                  // a person picks a date in it
-    bool (*key)(HWND, Key) = nullptr;        // its own keys (Keys.h); true when it took the key
+    // Its own keys (Keys.h); true when it took the key. A top-level window's are asked before
+    // those of its focused control (a sheet's page keys work wherever its focus is).
+    bool (*key)(HWND, Key) = nullptr;
     AccessibleRole (*role)(HWND) = nullptr;  // null: a plain window
     bool namedByLabel = false;               // a screen reader names it by the label before it
     bool isLabel = false;                    // a static text that names the field after it

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Navigation.h"
 #include "PaintRecord.h"
 #include "PropertySheet.h"
 #include "WindowClasses.h"
@@ -56,6 +57,9 @@ void DumpControl(std::string& out, HWND control, bool all) {
     }
     if (row.dumpWords != nullptr) {
         out += row.dumpWords(control);
+    }
+    if (const wchar_t key = AccessKeyOf(control); key != 0) {
+        out += " alt=" + std::string(1, static_cast<char>(key));
     }
     if (TopLevelOf(control)->focus == control) {
         out += " focus";

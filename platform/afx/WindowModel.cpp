@@ -307,12 +307,19 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT, BOOL) {
 }
 
 HWND SetFocus(HWND hwnd) {
-    HWND previous = g_focus;
-    if (IsWindow(hwnd)) {
-        g_focus = hwnd;
-        TopLevelOf(hwnd)->focus = hwnd;
-        Changed(hwnd, WindowChange::Focus);
+    HWND previous = IsWindow(g_focus) ? g_focus : nullptr;
+    if (!IsWindow(hwnd)) {
+        return previous;
     }
+    g_focus = hwnd;
+    TopLevelOf(hwnd)->focus = hwnd;
+    if (previous != hwnd) {
+        if (previous != nullptr) {
+            SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+        }
+        SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    }
+    Changed(hwnd, WindowChange::Focus);
     return previous;
 }
 

@@ -62,6 +62,8 @@ struct HWND__ {
     SYSTEMTIME time;
     std::wstring templateName;  // the template a dialog was made from, for dumps
     HWND focus = nullptr;       // the focused control, kept by the top-level window
+    int defaultId = 0;          // a dialog's own default button once focus moved it; 0: the
+                                // one its buttons' styles name
     int anchor = 0;             // an edit's selection runs from the anchor to the caret,
     int caret = 0;              // which may stand before it
     bool dropped = false;       // a combo box's list is open

@@ -151,6 +151,9 @@ void WindowOperator::ShowPage(int index) {
 }
 
 void WindowOperator::PressKey(Key key) {
+    if (RowOf(m_top).key != nullptr && RowOf(m_top).key(m_top, key)) {
+        return;
+    }
     HWND focus = Focused();
     if (focus != nullptr && IsShownAndEnabled(focus) && RowOf(focus).key != nullptr &&
         RowOf(focus).key(focus, key)) {
@@ -216,7 +219,7 @@ void WindowOperator::PressMnemonic(wchar_t letter) {
     std::vector<HWND> hits;
     for (size_t k = 0; k < count; ++k) {
         HWND c = order[(start + k) % count];
-        if (Asks(RowOf(c).caption, c) && IsShownAndEnabled(c) && MnemonicOf(c->text) == wanted) {
+        if (Asks(RowOf(c).caption, c) && IsShownAndEnabled(c) && AccessKeyOf(c) == wanted) {
             hits.push_back(c);
         }
     }

@@ -39,8 +39,8 @@ public:
     // A key (Keys.h) on the focused control of the window: the control's class takes its own
     // keys, the window the rest.
     void PressKey(Key key);
-    // Alt+letter: the shown, enabled label or button whose caption underlines the letter (the
-    // first after the focus, wrapping round). A label focuses the tab stop after it; a button
+    // Alt+letter: the shown, enabled label or button whose access key it is (AccessKeyOf in
+    // Navigation.h; the first after the focus, wrapping round). A label focuses the tab stop after it; a button
     // is clicked, or only focused when another caption underlines the same letter.
     void PressMnemonic(wchar_t letter);
     // Types at the caret of an edit as a person does (over its selection; EN_CHANGE), focusing

@@ -92,7 +92,7 @@ TEST_F(DrawingTest, DumpShowsWhatTheControlDrew) {
               "7 Button \"\" @5,6,40,20\n"
               "  line 0,0 40,20\n"
               "  text 1,2 \"#1\"\n"
-              "8 Button \"Plain\" @50,6,40,20\n");
+              "8 Button \"Plain\" @50,6,40,20 alt=P\n");
     EXPECT_EQ(m_owner.actions, std::vector<UINT>{ODA_DRAWENTIRE});
 }
 
