@@ -36,8 +36,9 @@ std::string HostName() {
     return gethostname(name, sizeof name - 1) == 0 ? name : "localhost";
 }
 
-// libpq must read the URI, and it must carry no secret; checked before any connection is made.
-void CheckUri(const std::string& uri) {
+}  // namespace
+
+void PostgresCatalogue::CheckUri(const std::string& uri) {
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(uri.c_str(), &error);
     if (options == nullptr) {
@@ -63,6 +64,8 @@ void CheckUri(const std::string& uri) {
         throw CatalogueError(kPasswordMessage);
     }
 }
+
+namespace {
 
 std::string PrivilegeAdvice(const std::string& uri, const std::string& user, const std::string& detail) {
     return "the database user " + user + " lacks privileges on the catalogue " + uri + " (" + detail +

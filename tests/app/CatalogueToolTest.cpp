@@ -462,6 +462,10 @@ TEST_P(CatalogueToolBothTest, RefusesAServerThatCannotBeUsedBeforeAnyWindowShows
             EXPECT_EQ(run.out.find("s3cret"), std::string::npos) << run.out;
             EXPECT_EQ(run.out.find("sheet \""), std::string::npos) << run.out;
         }
+        // What the profile names is shown, but never a password.
+        const ToolRun profile = Qdprop("profile");
+        EXPECT_EQ(profile.status, 0) << profile.out;
+        EXPECT_EQ(profile.out.find("s3cret"), std::string::npos) << profile.out;
     }
     m_dir.Write("profile/host.ini", ini);
     ServerSession holder(m_uri);
