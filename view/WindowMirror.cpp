@@ -1,5 +1,6 @@
 #include "WindowMirror.h"
 
+#include "FitTip.h"
 #include "WidgetTable.h"
 #include "platform/afx/Accessibility.h"
 
@@ -71,6 +72,7 @@ void WindowMirror::Sync(HWND hwnd) {
     widget->setEnabled((hwnd->style & WS_DISABLED) == 0);
     widget->setAccessibleName(QString::fromStdWString(AccessibleName(hwnd)));
     kind.sync(hwnd, widget);
+    widget->setToolTip(TipForCutText(hwnd, widget));
 }
 
 void WindowMirror::Drop(HWND hwnd) {
