@@ -70,9 +70,18 @@ void WindowMirror::Sync(HWND hwnd) {
         widget->setVisible((hwnd->style & WS_VISIBLE) != 0);
     }
     widget->setEnabled((hwnd->style & WS_DISABLED) == 0);
-    widget->setAccessibleName(QString::fromStdWString(AccessibleName(hwnd)));
     kind.sync(hwnd, widget);
     widget->setToolTip(TipForCutText(hwnd, widget));
+    // A name may come from a neighbour (the label beside a field, a repeated caption), so a
+    // change of one control may rename the others of its window.
+    for (HWND sibling : hwnd->parent != nullptr ? hwnd->parent->children : std::vector<HWND>{hwnd}) {
+        if (QWidget* named = WidgetOf(sibling); named != nullptr) {
+            const QString name = QString::fromStdWString(AccessibleName(sibling));
+            if (named->accessibleName() != name) {
+                named->setAccessibleName(name);
+            }
+        }
+    }
 }
 
 void WindowMirror::Drop(HWND hwnd) {
