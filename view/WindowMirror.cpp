@@ -11,7 +11,13 @@ WindowMirror& WindowMirror::Instance() {
     return *mirror;
 }
 
-WindowMirror::WindowMirror() { AddWindowObserver(this); }
+namespace {
+
+void DropAction(const std::function<void(WindowOperator&)>&) {}
+
+}  // namespace
+
+WindowMirror::WindowMirror() : m_act(DropAction) { AddWindowObserver(this); }
 
 WindowMirror::~WindowMirror() { RemoveWindowObserver(this); }
 
@@ -40,9 +46,18 @@ HWND WindowMirror::WindowOf(const QObject* object) const {
     return nullptr;
 }
 
+void WindowMirror::Run(const std::function<void(WindowOperator&)>& action) {
+    Instance().m_act(action);
+}
+
+const WidgetKind* WindowMirror::KindOf(HWND hwnd) const {
+    const auto it = m_entries.find(hwnd);
+    return it != m_entries.end() ? it->second.kind : nullptr;
+}
+
 void WindowMirror::Build(HWND hwnd, QWidget* parent) {
-    const WidgetKind& kind = KindOf(hwnd);
-    QWidget* widget = kind.create(hwnd, parent);
+    const WidgetKind& kind = view::KindOf(hwnd);
+    QWidget* widget = kind.create(hwnd, parent, Run);
     if (parent != nullptr) {
         widget->setFocusPolicy(Qt::NoFocus);  // the model moves the focus, never Qt on its own
     }
