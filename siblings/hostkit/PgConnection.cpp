@@ -11,10 +11,15 @@
 
 namespace {
 
-// Server answers that mean the session is gone: connection failures, and the server shutting
-// down or restarting under it.
+// Server answers (SQLSTATE) that mean the session is gone: the connection exceptions (class 08),
+// and the server shutting down, crashing or starting under it.
+constexpr const char* kConnectionExceptionClass = "08";
+constexpr const char* kSessionEnded[] = {"57P01" /* admin_shutdown */, "57P02" /* crash_shutdown */,
+                                         "57P03" /* cannot_connect_now */};
+
 bool IsLostState(const std::string& state) {
-    return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
+    return state.rfind(kConnectionExceptionClass, 0) == 0 ||
+           std::find(std::begin(kSessionEnded), std::end(kSessionEnded), state) != std::end(kSessionEnded);
 }
 
 std::mutex g_keptMutex;
@@ -103,7 +108,7 @@ void PgConnection::Configure() {
     // A lock another run holds is waited for up to the time-out, then the statement fails;
     // 0 would mean no limit to the server, so the shortest wait stands for "do not wait".
     const std::string ms = std::to_string(std::max(1, m_timeoutMs));
-    Exec("SET lock_timeout = " + ms + "; SET idle_in_transaction_session_timeout = 0");
+    Exec("SET lock_timeout = " + ms);
 }
 
 bool PgConnection::IsBroken() const {
