@@ -12,8 +12,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -120,27 +122,39 @@ BENCHMARK(BM_Ours_Tiff);
 BENCHMARK(BM_Floor_Jpeg);
 BENCHMARK(BM_Floor_Tiff);
 
-// The page's question for the camera's sound file in a folder of 100,000 files: the name as
-// cameras write it (DSC00001.WAV), found without a look through the folder; and a picture
-// without one, where the folder is searched for the name in any letter case.
-struct LargeFolder {
+// A folder of `files` files with the camera picture among them, and no label file. A folder
+// that large is one a person has kept for a while: it is left to settle (its time older than
+// the drive namespace's two seconds) before anything is timed.
+struct PictureFolder {
     ScratchDir dir;
+    std::wstring picture;
     std::wstring withSound;
     std::wstring withoutSound;
-    LargeFolder() {
-        for (int i = 0; i < 100000; ++i) {
+    explicit PictureFolder(int files) {
+        for (int i = 0; i < files - 2; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "IMG%06d.JPG", i);
             WriteBytes(dir.Path() / name, Bytes{});
         }
         WriteBytes(dir.Path() / "DSC00001.WAV", Bytes{'R', 'I', 'F', 'F'});
+        picture = dir.Write("DSC00003.JPG", CameraFixture(ByteOrder::Intel).Jpeg({}));
         withSound = DrivePath(dir.Path() / "DSC00001.JPG");
         withoutSound = DrivePath(dir.Path() / "DSC00002.JPG");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     }
 };
 
-LargeFolder& Folder() {
-    static LargeFolder folder;
+// The page's question for the camera's sound file in a folder of 100,000 files: the name as
+// cameras write it (DSC00001.WAV), found without a look through the folder; and a picture
+// without one, where the folder is searched for the name in any letter case once while it
+// stays as it is.
+PictureFolder& Folder() {
+    static PictureFolder folder(100000);
+    return folder;
+}
+
+PictureFolder& SmallFolder() {
+    static PictureFolder folder(10);
     return folder;
 }
 
@@ -162,7 +176,32 @@ void BM_NoSoundFileInALargeFolder(benchmark::State& state) {
         benchmark::DoNotOptimize(exif.IsSoundFileExist(Folder().withoutSound.c_str()));
     }
 }
-BENCHMARK(BM_NoSoundFileInALargeFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoSoundFileInALargeFolder);
+
+// The EXIF page's report as FillExifText makes it: the picture's tags, then the label text of
+// each from the label file beside it, which is not there.
+void Report(benchmark::State& state, const PictureFolder& folder) {
+    const std::wstring labelFolder = folder.picture.substr(0, folder.picture.rfind(L'\\'));
+    for (auto _ : state) {
+        FileByteSource::ForgetRecentBlock();
+        CExif page;
+        ExifInfoRecord record;
+        if (!page.ReadExifInfo(folder.picture.c_str(), &record)) {
+            state.SkipWithError("not read");
+            break;
+        }
+        const std::wstring text = ExifReportText(record, ExifLabelFile(labelFolder));
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+void BM_ReportInAFolderOf10(benchmark::State& state) {
+    Report(state, SmallFolder());
+}
+void BM_ReportInAFolderOf100000(benchmark::State& state) {
+    Report(state, Folder());
+}
+BENCHMARK(BM_ReportInAFolderOf10);
+BENCHMARK(BM_ReportInAFolderOf100000);
 
 #if QDPROP_HAVE_LIBEXIF
 // The report's tags out of libexif's tree, so that no reader is spared the decoding.
@@ -262,12 +301,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Files();
+    SmallFolder();
+    Folder();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("ours / floor, JPEG (target <= 1.5)", "BM_Ours_Jpeg", "BM_Floor_Jpeg");
     reporter.PrintRatio("ours / floor, TIFF (target <= 1.5)", "BM_Ours_Tiff", "BM_Floor_Tiff");
     reporter.PrintRatio("ours from memory / floor, JPEG", "BM_OursFromMemory_Jpeg",
                         "BM_Floor_Jpeg");
+    reporter.PrintRatio("report, 100,000 files / 10 (target <= 1.2)", "BM_ReportInAFolderOf100000",
+                        "BM_ReportInAFolderOf10");
     reporter.PrintRatio("libexif / ours, JPEG, defaults", "BM_LibExif_Jpeg", "BM_Ours_Jpeg");
     reporter.PrintRatio("libexif / ours, JPEG, options off", "BM_LibExifOptionsOff_Jpeg",
                         "BM_Ours_Jpeg");

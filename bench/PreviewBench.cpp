@@ -3,12 +3,14 @@
 // large pictures the benchmark makes itself: a 24-megapixel JPEG, the same as a progressive
 // JPEG, a 12- and a 50-megapixel TIFF and a 24-megapixel PNG, each photograph-like (grain in
 // every channel, edges). Beside it, for the JPEGs, the floor: the file read with one read and
-// decoded by libjpeg-turbo at 1/8 scale. After the runs it prints
-// the ratio to the floor and each preview's peak memory, measured in a fresh process of this
-// program (peak resident size, and the increase over the started library).
+// decoded by libjpeg-turbo at 1/8 scale; for every picture, the image library's own
+// vips_thumbnail of the same file and size. After the runs it prints the ratios and each
+// preview's peak memory, measured in a fresh process of this program (peak resident size, and
+// the increase over the started library).
 //
 // Goals: a JPEG preview at most 1.3 times the floor; peak under 48 MB for the 24-megapixel
-// JPEG and under 96 MB for the 50-megapixel TIFF.
+// JPEG and at most 72 MB for the 50-megapixel TIFF, whose preview takes at most 1.1 times
+// vips_thumbnail.
 #include <benchmark/benchmark.h>
 #include <vips/vips.h>
 
@@ -134,6 +136,32 @@ bool Preview(const Sample& s) {
     return made != 0;
 }
 
+// The image library's own thumbnail of the file, to the same size, into memory.
+bool VipsThumbnail(const Sample& s) {
+    const auto fit = FitPreview(static_cast<uint32_t>(s.width), static_cast<uint32_t>(s.height),
+                                kFrameWidth, kFrameHeight);
+    VipsImage* out = nullptr;
+    if (vips_thumbnail(PathOf(s).c_str(), &out, fit->width, "height", fit->height, "size",
+                       VIPS_SIZE_FORCE, nullptr) != 0) {
+        vips_error_clear();
+        return false;
+    }
+    size_t size = 0;
+    void* pixels = vips_image_write_to_memory(out, &size);
+    g_object_unref(out);
+    g_free(pixels);
+    return pixels != nullptr;
+}
+
+void BM_VipsThumbnail(benchmark::State& state, const Sample* s) {
+    for (auto _ : state) {
+        if (!VipsThumbnail(*s)) {
+            state.SkipWithError("no thumbnail");
+            return;
+        }
+    }
+}
+
 void BM_Preview(benchmark::State& state, const Sample* s) {
     for (auto _ : state) {
         if (!Preview(*s)) {
@@ -227,21 +255,32 @@ long StatusKb(const char* key) {
     return -1;
 }
 
-// In a fresh process: start the library, reset the peak, make one preview (or, for "floor",
-// the 1/8 decode); prints the peak resident size and its increase over the started library,
-// in kilobytes.
-int PeakMode(const std::string& folder, const std::string& name, bool floor) {
+enum class Maker { Preview, Floor, VipsThumbnail };
+
+// In a fresh process: start the library, reset the peak, make one preview (or the floor's 1/8
+// decode, or vips_thumbnail's); prints the peak resident size and its increase over the started
+// library, in kilobytes.
+int PeakMode(const std::string& folder, const std::string& name, Maker maker) {
     g_folder = folder;
     imaging::StartVips();
     for (const Sample& s : kSamples) {
         if (name == s.name) {
             const long before = StatusKb("VmRSS:");
             std::ofstream("/proc/self/clear_refs") << "5";
+            bool made = false;
+            switch (maker) {
+                case Maker::Preview:
+                    made = Preview(s);
+                    break;
+                case Maker::Floor:
 #if QDPROP_HAVE_TURBOJPEG
-            const bool made = floor ? FloorOnce(s) : Preview(s);
-#else
-            const bool made = !floor && Preview(s);
+                    made = FloorOnce(s);
 #endif
+                    break;
+                case Maker::VipsThumbnail:
+                    made = VipsThumbnail(s);
+                    break;
+            }
             if (!made) {
                 return 1;
             }
@@ -252,11 +291,13 @@ int PeakMode(const std::string& folder, const std::string& name, bool floor) {
     return 1;
 }
 
-std::string PeakOf(const Sample& s, bool floor) {
+constexpr const char* kPeakOptions[] = {"--peak", "--peak-floor", "--peak-vips"};
+
+std::string PeakOf(const Sample& s, Maker maker) {
     std::error_code ec;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    const std::string command = "'" + self + (floor ? "' --peak-floor '" : "' --peak '") + g_folder +
-                                "' " + s.name;
+    const std::string command = "'" + self + "' " + kPeakOptions[static_cast<int>(maker)] + " '" +
+                                g_folder + "' " + s.name;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return "?";
@@ -275,8 +316,10 @@ std::string PeakOf(const Sample& s, bool floor) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && (std::strcmp(argv[1], "--peak") == 0 || std::strcmp(argv[1], "--peak-floor") == 0)) {
-        return PeakMode(argv[2], argv[3], std::strcmp(argv[1], "--peak-floor") == 0);
+    for (int m = 0; argc == 4 && m < 3; ++m) {
+        if (std::strcmp(argv[1], kPeakOptions[m]) == 0) {
+            return PeakMode(argv[2], argv[3], static_cast<Maker>(m));
+        }
     }
     std::string pattern =
         (std::filesystem::temp_directory_path() / "qdprop-preview-bench-XXXXXX").string();
@@ -304,6 +347,9 @@ int main(int argc, char** argv) {
         }
         benchmark::RegisterBenchmark((std::string("Preview/") + s.name).c_str(), BM_Preview, &s)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("VipsThumbnail/") + s.name).c_str(),
+                                     BM_VipsThumbnail, &s)
+            ->Unit(benchmark::kMillisecond);
 #if QDPROP_HAVE_TURBOJPEG
         if (s.jpeg) {
             benchmark::RegisterBenchmark((std::string("TurboJpegEighth/") + s.name).c_str(),
@@ -316,13 +362,21 @@ int main(int argc, char** argv) {
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-18s %12s %12s %8s   %-22s %s\n", "picture", "preview ms", "floor ms", "ratio",
-                "peak memory", "floor's peak memory");
+    std::printf("\n%-16s %10s %9s %6s %11s %6s   %-20s %-20s %s\n", "picture", "preview ms",
+                "floor ms", "ratio", "vips_thumb.", "ratio", "peak memory", "floor's peak",
+                "vips_thumbnail's peak");
     for (const Sample& s : kSamples) {
         const auto ours = reporter.seconds.find(std::string("Preview/") + s.name);
         const auto floor = reporter.seconds.find(std::string("TurboJpegEighth/") + s.name);
+        const auto vips = reporter.seconds.find(std::string("VipsThumbnail/") + s.name);
         if (ours == reporter.seconds.end()) {
             continue;
+        }
+        char vipsText[32] = "-";
+        char vipsRatio[32] = "-";
+        if (vips != reporter.seconds.end()) {
+            std::snprintf(vipsText, sizeof vipsText, "%.1f", vips->second * 1e3);
+            std::snprintf(vipsRatio, sizeof vipsRatio, "%.2f", ours->second / vips->second);
         }
         char floorText[32] = "-";
         char ratioText[32] = "-";
@@ -330,9 +384,11 @@ int main(int argc, char** argv) {
             std::snprintf(floorText, sizeof floorText, "%.1f", floor->second * 1e3);
             std::snprintf(ratioText, sizeof ratioText, "%.2f", ours->second / floor->second);
         }
-        std::printf("%-18s %12.1f %12s %8s   %-22s %s\n", s.name, ours->second * 1e3, floorText,
-                    ratioText, PeakOf(s, false).c_str(),
-                    floor != reporter.seconds.end() ? PeakOf(s, true).c_str() : "-");
+        std::printf("%-16s %10.1f %9s %6s %11s %6s   %-20s %-20s %s\n", s.name,
+                    ours->second * 1e3, floorText, ratioText, vipsText, vipsRatio,
+                    PeakOf(s, Maker::Preview).c_str(),
+                    floor != reporter.seconds.end() ? PeakOf(s, Maker::Floor).c_str() : "-",
+                    PeakOf(s, Maker::VipsThumbnail).c_str());
     }
     benchmark::Shutdown();
     return 0;

@@ -39,6 +39,12 @@ case "$action" in
     stop  # a server an earlier run left behind
     folder=$(mktemp -d "${TMPDIR:-/tmp}/qdprop-pg-XXXXXX")
     [ ${#as_server[@]} -eq 0 ] || chown "$owner" "$folder"
+    # A socket's path is short (107 bytes), and the server's user must reach the folder: else /tmp.
+    if [ ${#folder} -gt 80 ] || ! "${as_server[@]}" test -w "$folder"; then
+      rm -rf "$folder"
+      folder=$(mktemp -d /tmp/qdprop-pg-XXXXXX)
+      [ ${#as_server[@]} -eq 0 ] || chown "$owner" "$folder"
+    fi
     "${as_server[@]}" "$bindir/initdb" -D "$folder/data" -U postgres --auth=trust -E UTF8 \
       --no-locale --no-sync >"$folder/initdb.log" 2>&1 ||
       { cat "$folder/initdb.log" >&2; rm -rf "$folder"; exit 1; }

@@ -2,57 +2,45 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsPairAt(const std::wstring& text, size_t i) {
-    return i + 1 < text.size() && text[i] == L'\r' && text[i + 1] == L'\n';
-}
-
-}  // namespace
+#include "platform/afx/EditCaret.h"
+#include "platform/afx/Navigation.h"
 
 namespace view {
 
 QString ShownText(const std::wstring& modelText) {
     std::wstring shown;
     shown.reserve(modelText.size());
-    for (size_t i = 0; i < modelText.size(); ++i) {
-        if (!IsPairAt(modelText, i)) {
-            shown += modelText[i];
-        }
+    for (size_t i = 0; i < modelText.size(); i = CaretStep(modelText, i, 1)) {
+        shown += CaretStep(modelText, i, 1) - i == 2 ? L'\n' : modelText[i];
     }
     return QString::fromStdWString(shown);
+}
+
+std::wstring ModelText(const QString& shownText) {
+    QString text = shownText;
+    text.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    return text.toStdWString();
 }
 
 int ShownIndex(const std::wstring& modelText, int modelIndex) {
     const size_t end = std::min(static_cast<size_t>(std::max(modelIndex, 0)), modelText.size());
     int shown = 0;
-    for (size_t i = 0; i < end; ++i) {
-        if (!IsPairAt(modelText, i)) {
-            ++shown;
-        }
+    for (size_t i = 0; i < end && CaretStep(modelText, i, 1) <= end; ++shown) {
+        i = CaretStep(modelText, i, 1);  // a position inside a "\r\n" pair is before it
     }
     return shown;
 }
 
 int ModelIndex(const std::wstring& modelText, int shownIndex) {
-    int shown = 0;
     size_t i = 0;
-    while (i < modelText.size() && shown < shownIndex) {
-        i += IsPairAt(modelText, i) ? 2 : 1;
-        ++shown;
+    for (int shown = 0; i < modelText.size() && shown < shownIndex; ++shown) {
+        i = CaretStep(modelText, i, 1);
     }
     return static_cast<int>(i);
 }
 
 QString WithoutMnemonic(const std::wstring& caption) {
-    std::wstring out;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == L'&' && i + 1 < caption.size()) {
-            ++i;
-        }
-        out += caption[i];
-    }
-    return QString::fromStdWString(out);
+    return QString::fromStdWString(::WithoutMnemonic(caption));
 }
 
 }  // namespace view

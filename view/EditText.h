@@ -1,6 +1,6 @@
 // Texts of the model as the widgets show them, and caret positions between the two. An edit's
-// model text keeps Windows line breaks ("\r\n"); a widget shows "\n". Captions mark their
-// mnemonic letter with "&" ("&&" is a literal "&").
+// model text keeps Windows line breaks ("\r\n", one step of the model's caret); a widget shows
+// "\n". Captions mark their mnemonic letter with "&" ("&&" is a literal "&").
 #pragma once
 
 #include <QString>
@@ -9,6 +9,8 @@
 namespace view {
 
 QString ShownText(const std::wstring& modelText);
+// A shown text (the system's clipboard's) as the model keeps it: every line break "\r\n".
+std::wstring ModelText(const QString& shownText);
 // A position in the model's text as a position in the shown text, and back; positions out of
 // range are clamped to the text.
 int ShownIndex(const std::wstring& modelText, int modelIndex);

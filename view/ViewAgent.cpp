@@ -1,5 +1,6 @@
 #include "ViewAgent.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,7 +10,6 @@
 
 #include "FileChooser.h"
 #include "Placement.h"
-#include "ViewInput.h"
 #include "WindowMirror.h"
 #include "platform/afx/WindowClasses.h"
 
@@ -27,6 +27,21 @@ std::string WrongThread() {
     }
     return "called from a thread other than the one running the host's Qt application";
 }
+
+void Act(const std::function<void(WindowOperator&)>& action) {
+    HWND top = CDesktop::Instance().Top();
+    if (IsWindow(top) && !top->modalEnded) {
+        try {
+            WindowOperator op(top);
+            action(op);
+        } catch (const OperatorError&) {
+            QApplication::beep();
+        }
+    }
+    ViewAgent::Instance().EndFinishedLoops();
+}
+
+ViewAgent::ViewAgent() { WindowMirror::Instance().SetAct(Act); }
 
 ViewAgent& ViewAgent::Instance() {
     static ViewAgent* agent = new ViewAgent;  // lives to the end of the process

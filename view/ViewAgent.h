@@ -9,9 +9,11 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "platform/afx/Desktop.h"
+#include "platform/afx/WindowOperator.h"
 
 namespace view {
 
@@ -29,7 +31,7 @@ public:
     void SetHostOwner(QWidget* owner);
 
 private:
-    ViewAgent() = default;
+    ViewAgent();
     void OperateFileDialog(HWND window);
     QWidget* Owner() const;
 
@@ -40,6 +42,11 @@ private:
     std::vector<Running> m_running;
     QPointer<QWidget> m_hostOwner;
 };
+
+// Runs a person's action on the modal window on top; one the model refuses (a disabled
+// control, a read-only edit) is a beep. Afterwards the nested loops of windows that ended
+// return.
+void Act(const std::function<void(WindowOperator&)>& action);
 
 // The message a call from another thread than the application's gets; empty on that thread.
 std::string WrongThread();

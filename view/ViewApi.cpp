@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <string>
 
+#include "ClipboardSync.h"
 #include "Screenshot.h"
 #include "SystemColors.h"
 #include "ViewAgent.h"
@@ -18,6 +19,7 @@ QApplication* StartQt(bool offscreenWithoutDisplay) {
     QApplication* app = view::EnsureApplication(offscreenWithoutDisplay, &g_why);
     if (app != nullptr) {
         view::InstallInputRouter(app);
+        view::KeepClipboardInStep(app);
         view::SetSystemColors(QApplication::palette());
     }
     return app;

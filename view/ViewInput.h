@@ -1,26 +1,22 @@
 // A person's input on the view's widgets goes to the model, never into the widget first: keys
-// and the routed mouse input are taken before Qt handles them and become window-operator
-// calls (PressKey, PressMnemonic, Insert, SetSelection, Select, ShowPage, ...); the widget
-// then changes only because the model told the mirror so.
+// are taken before Qt handles them and become the model's keys (WindowOperator::PressKey,
+// PressMnemonic, Insert for typed text); the mouse on a part that the widget table routed goes
+// to that row's mouse column. The widget then changes only because the model told the mirror
+// so. What a key does (caret, selection, clipboard, lists, Tab, Enter) is the model's alone.
 #pragma once
 
-#include <functional>
+#include <optional>
 
-#include "platform/afx/WindowOperator.h"
+#include "platform/afx/Keys.h"
 
 class QApplication;
-class QWidget;
+class QKeyEvent;
 
 namespace view {
 
-// Runs an action on the modal window on top; one the model refuses (a disabled control, a
-// read-only edit) is a beep. Afterwards the nested loops of windows that ended return.
-void Act(const std::function<void(WindowOperator&)>& action);
-
-// Parts of widgets whose mouse presses are the model's: a press on a list row selects it, on a
-// tab shows its page, in an edit places the caret (a drag selects).
-enum class MouseRoute { List, Tree, Tabs, LineEdit, TextEdit, Swallow };
-void RouteMouse(QWidget* part, MouseRoute route);
+// The model's key for a key press, or none (a typed letter, Alt with a letter, a key the
+// model has no use for).
+std::optional<Key> ModelKey(const QKeyEvent& event);
 
 // Takes keys and routed mouse input of every widget of a model window, once per application.
 void InstallInputRouter(QApplication* app);

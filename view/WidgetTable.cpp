@@ -19,15 +19,23 @@
 
 #include "EditText.h"
 #include "OwnerDrawWidget.h"
-#include "ViewInput.h"
 #include "ViewRuntime.h"
+#include "platform/afx/WindowClasses.h"
 
 namespace view {
 namespace {
 
 constexpr int kComboHeight = 22;      // the closed box; the model's height includes the list
 
-DWORD ButtonType(HWND hwnd) { return hwnd->style & BS_TYPEMASK; }
+const char* const kRouteProperty = "qdviewMouseRoute";
+
+// The part of a widget whose mouse input is the model's: the input router hands it to the
+// row's mouse column.
+void RouteMouse(QWidget* part) { part->setProperty(kRouteProperty, true); }
+
+// Input the model takes whole (wheel turns only scroll, which is the view's).
+bool NotAWheel(const MouseInput& input) { return input.kind != MouseInput::Kind::Wheel; }
+
 bool Has(HWND hwnd, DWORD bits) { return (hwnd->style & bits) == bits; }
 QString Text(HWND hwnd) { return QString::fromStdWString(hwnd->text); }
 
@@ -47,14 +55,25 @@ QStringList Items(HWND hwnd) {
     return items;
 }
 
+// The items a list or combo widget shows, to compare with the model's.
+template <typename Widget, typename Text>
+QStringList ShownItems(const Widget* widget, Text text) {
+    QStringList items;
+    for (int i = 0; i < widget->count(); ++i) {
+        items << text(widget, i);
+    }
+    return items;
+}
+
 // A modal window's frame: the title bar's close button is Cancel, as the system's dialogs take
 // it (Escape's rule: a message box with only OK answers OK). A message box draws its icon.
 class TopLevelWidget : public QWidget {
 public:
-    TopLevelWidget(HWND hwnd, QWidget* parent)
+    TopLevelWidget(HWND hwnd, QWidget* parent, ActFunction act)
         : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowCloseButtonHint),
-          m_hwnd(hwnd) {
+          m_hwnd(hwnd),
+          m_act(act) {
         setFont(DialogFont());
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
@@ -65,7 +84,7 @@ protected:
     // closes, so that the quit goes on.
     void closeEvent(QCloseEvent* event) override {
         if (IsWindow(m_hwnd) && !m_hwnd->modalEnded) {
-            Act([](WindowOperator& op) { op.PressKey(Key::Escape); });
+            m_act([](WindowOperator& op) { op.PressKey(Key::Escape); });
         }
         if (event->spontaneous()) {
             event->ignore();
@@ -74,7 +93,7 @@ protected:
         }
     }
     void paintEvent(QPaintEvent*) override {
-        if (!IsWindow(m_hwnd) || m_hwnd->cls != WindowClass::MessageBox) {
+        if (!IsKind(m_hwnd, WindowKind::MessageBox)) {
             return;
         }
         QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
@@ -100,6 +119,7 @@ protected:
 
 private:
     HWND m_hwnd;
+    ActFunction m_act;
 };
 
 // A check box whose tick is the model's: a click asks the model, which flips it and says so.
@@ -113,30 +133,32 @@ protected:
     bool hitButton(const QPoint& at) const override { return rect().contains(at); }
 };
 
-void ClickOnPress(QAbstractButton* button, HWND hwnd) {
+void ClickOnPress(QAbstractButton* button, HWND hwnd, ActFunction act) {
     const int id = hwnd->id;
-    QObject::connect(button, &QAbstractButton::clicked, [id] {
-        Act([id](WindowOperator& op) { op.Click(id); });
+    QObject::connect(button, &QAbstractButton::clicked, [id, act] {
+        act([id](WindowOperator& op) { op.Click(id); });
     });
 }
 
 // --- top-level windows and pages
 
 bool TakesTopLevel(HWND hwnd) { return hwnd->parent == nullptr; }
-QWidget* CreateTopLevel(HWND hwnd, QWidget* parent) { return new TopLevelWidget(hwnd, parent); }
+QWidget* CreateTopLevel(HWND hwnd, QWidget* parent, ActFunction act) {
+    return new TopLevelWidget(hwnd, parent, act);
+}
 void SyncTopLevel(HWND hwnd, QWidget* widget) { widget->setWindowTitle(Text(hwnd)); }
 
-bool TakesPage(HWND hwnd) { return hwnd->cls == WindowClass::Dialog; }
-QWidget* CreatePlain(HWND, QWidget* parent) { return new QWidget(parent); }
+bool TakesPage(HWND hwnd) { return IsPage(hwnd); }
+QWidget* CreatePlain(HWND, QWidget* parent, ActFunction) { return new QWidget(parent); }
 void SyncNothing(HWND, QWidget*) {}
 
 // --- the sheet's tabs over its page area: the pages are the sheet's own children on top
 
-bool TakesTabs(HWND hwnd) { return hwnd->cls == WindowClass::TabControl; }
-QWidget* CreateTabs(HWND, QWidget* parent) {
+bool TakesTabs(HWND hwnd) { return IsKind(hwnd, WindowKind::Tabs); }
+QWidget* CreateTabs(HWND, QWidget* parent, ActFunction) {
     auto* tabs = new QTabWidget(parent);
     tabs->setUsesScrollButtons(false);
-    RouteMouse(tabs->tabBar(), MouseRoute::Tabs);
+    RouteMouse(tabs->tabBar());
     return tabs;
 }
 void SyncTabs(HWND hwnd, QWidget* widget) {
@@ -157,31 +179,37 @@ void SyncTabs(HWND hwnd, QWidget* widget) {
         tabs->setCurrentIndex(hwnd->curSel);
     }
 }
+// A press on a tab shows its page; the wheel does not turn the pages behind the model's back.
+bool MouseOnTabs(HWND, QWidget* part, const MouseInput& input, ActFunction act) {
+    if (input.kind == MouseInput::Kind::Press || input.kind == MouseInput::Kind::DoubleClick) {
+        if (const int tab = static_cast<QTabBar*>(part)->tabAt(input.at); tab >= 0) {
+            act([tab](WindowOperator& op) { op.ShowPage(tab); });
+        }
+    }
+    return true;
+}
 
 // --- buttons
 
 bool TakesPushButton(HWND hwnd) {
-    return hwnd->cls == WindowClass::Button &&
-           (ButtonType(hwnd) == BS_PUSHBUTTON || ButtonType(hwnd) == BS_DEFPUSHBUTTON);
+    return ButtonTypeOf(hwnd) == ButtonType::Push || ButtonTypeOf(hwnd) == ButtonType::DefaultPush;
 }
-QWidget* CreatePushButton(HWND hwnd, QWidget* parent) {
+QWidget* CreatePushButton(HWND hwnd, QWidget* parent, ActFunction act) {
     auto* button = new QPushButton(parent);
     button->setAutoDefault(false);
-    ClickOnPress(button, hwnd);
+    ClickOnPress(button, hwnd, act);
     return button;
 }
 void SyncPushButton(HWND hwnd, QWidget* widget) {
     auto* button = static_cast<QPushButton*>(widget);
     button->setText(Text(hwnd));
-    button->setDefault(ButtonType(hwnd) == BS_DEFPUSHBUTTON);
+    button->setDefault(ButtonTypeOf(hwnd) == ButtonType::DefaultPush);
 }
 
-bool TakesCheckBox(HWND hwnd) {
-    return hwnd->cls == WindowClass::Button && ButtonType(hwnd) == BS_AUTOCHECKBOX;
-}
-QWidget* CreateCheckBox(HWND hwnd, QWidget* parent) {
+bool TakesCheckBox(HWND hwnd) { return ButtonTypeOf(hwnd) == ButtonType::CheckBox; }
+QWidget* CreateCheckBox(HWND hwnd, QWidget* parent, ActFunction act) {
     auto* box = new ModelCheckBox(parent);
-    ClickOnPress(box, hwnd);
+    ClickOnPress(box, hwnd, act);
     return box;
 }
 void SyncCheckBox(HWND hwnd, QWidget* widget) {
@@ -190,10 +218,8 @@ void SyncCheckBox(HWND hwnd, QWidget* widget) {
     box->setChecked(hwnd->check == BST_CHECKED);
 }
 
-bool TakesGroupBox(HWND hwnd) {
-    return hwnd->cls == WindowClass::Button && ButtonType(hwnd) == BS_GROUPBOX;
-}
-QWidget* CreateGroupBox(HWND, QWidget* parent) {
+bool TakesGroupBox(HWND hwnd) { return ButtonTypeOf(hwnd) == ButtonType::GroupBox; }
+QWidget* CreateGroupBox(HWND, QWidget* parent, ActFunction) {
     auto* group = new QGroupBox(parent);
     // The caption sits on the frame's top line, as the model's rectangle is the frame's.
     group->setStyleSheet("QGroupBox { margin-top: 6px; border: 1px solid palette(mid); "
@@ -209,18 +235,70 @@ void SyncGroupBox(HWND hwnd, QWidget* widget) {
     static_cast<QGroupBox*>(widget)->setTitle(WithoutMnemonic(hwnd->text));
 }
 
-bool TakesOwnerDraw(HWND hwnd) {
-    return hwnd->cls == WindowClass::Button && ButtonType(hwnd) == BS_OWNERDRAW;
+bool TakesOwnerDraw(HWND hwnd) { return ButtonTypeOf(hwnd) == ButtonType::OwnerDraw; }
+QWidget* CreateOwnerDraw(HWND hwnd, QWidget* parent, ActFunction) {
+    return new OwnerDrawWidget(hwnd, parent);
 }
-QWidget* CreateOwnerDraw(HWND hwnd, QWidget* parent) { return new OwnerDrawWidget(hwnd, parent); }
 void SyncOwnerDraw(HWND, QWidget* widget) { widget->update(); }
 
-// --- edits
+// --- edits: a line edit and a plain text edit, synced by one rule through their own calls
 
-bool TakesMultiLineEdit(HWND hwnd) {
-    return hwnd->cls == WindowClass::Edit && Has(hwnd, ES_MULTILINE);
+struct EditWidget {
+    QString (*text)(QWidget*);
+    void (*setText)(QWidget*, const QString&);
+    void (*setReadOnly)(QWidget*, bool);
+    void (*select)(QWidget*, int anchor, int caret);  // shown positions
+};
+
+void SyncEditWidget(HWND hwnd, QWidget* widget, const EditWidget& edit) {
+    const QString text = ShownText(hwnd->text);
+    if (edit.text(widget) != text) {
+        edit.setText(widget, text);
+    }
+    edit.setReadOnly(widget, Has(hwnd, ES_READONLY));
+    ShowReadOnly(widget, Has(hwnd, ES_READONLY));
+    edit.select(widget, ShownIndex(hwnd->text, hwnd->anchor), ShownIndex(hwnd->text, hwnd->caret));
 }
-QWidget* CreateMultiLineEdit(HWND hwnd, QWidget* parent) {
+
+// A press places the caret (and focuses the edit), a drag selects from where the press put the
+// anchor, a double click selects the whole text.
+bool MouseOnEdit(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act) {
+    const int id = hwnd->id;
+    int shown = 0;
+    if (auto* line = qobject_cast<QLineEdit*>(part); line != nullptr) {
+        shown = line->cursorPositionAt(input.at);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(part->parentWidget()); text != nullptr) {
+        shown = text->cursorForPosition(input.at).position();
+    }
+    const int caret = ModelIndex(hwnd->text, shown);
+    switch (input.kind) {
+        case MouseInput::Kind::DoubleClick:
+            act([id](WindowOperator& op) { op.SetSelection(id, 0, -1); });
+            return true;
+        case MouseInput::Kind::Press:
+            act([id, caret](WindowOperator& op) {
+                if (op.Focused() == nullptr || op.Focused()->id != id) {
+                    op.SetFocus(id);
+                }
+                op.SetSelection(id, caret, caret);
+            });
+            return true;
+        case MouseInput::Kind::Drag: {
+            const int anchor = hwnd->anchor;
+            act([id, anchor, caret](WindowOperator& op) { op.SetSelection(id, anchor, caret); });
+            return true;
+        }
+        case MouseInput::Kind::Release:
+        case MouseInput::Kind::OtherButton:
+            return true;
+        case MouseInput::Kind::Wheel:
+            return false;
+    }
+    return true;
+}
+
+bool TakesMultiLineEdit(HWND hwnd) { return RowOf(hwnd).typable && Has(hwnd, ES_MULTILINE); }
+QWidget* CreateMultiLineEdit(HWND hwnd, QWidget* parent, ActFunction) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->document()->setDocumentMargin(2);
@@ -232,52 +310,54 @@ QWidget* CreateMultiLineEdit(HWND hwnd, QWidget* parent) {
     // Without a horizontal scroll style a multi-line edit wraps its lines at the border.
     const bool wraps = !Has(hwnd, WS_HSCROLL) && !Has(hwnd, ES_AUTOHSCROLL);
     edit->setLineWrapMode(wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    RouteMouse(edit->viewport(), MouseRoute::TextEdit);
+    RouteMouse(edit->viewport());
     return edit;
 }
 void SyncMultiLineEdit(HWND hwnd, QWidget* widget) {
-    auto* edit = static_cast<QPlainTextEdit*>(widget);
-    const QString text = ShownText(hwnd->text);
-    if (edit->toPlainText() != text) {
-        edit->setPlainText(text);
-    }
-    edit->setReadOnly(Has(hwnd, ES_READONLY));
-    ShowReadOnly(edit, Has(hwnd, ES_READONLY));
-    QTextCursor cursor = edit->textCursor();
-    cursor.setPosition(ShownIndex(hwnd->text, hwnd->anchor));
-    cursor.setPosition(ShownIndex(hwnd->text, hwnd->caret), QTextCursor::KeepAnchor);
-    edit->setTextCursor(cursor);
+    static const EditWidget kPlainText = {
+        [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); },
+        [](QWidget* w, const QString& t) { static_cast<QPlainTextEdit*>(w)->setPlainText(t); },
+        [](QWidget* w, bool r) { static_cast<QPlainTextEdit*>(w)->setReadOnly(r); },
+        [](QWidget* w, int anchor, int caret) {
+            auto* edit = static_cast<QPlainTextEdit*>(w);
+            QTextCursor cursor = edit->textCursor();
+            cursor.setPosition(anchor);
+            cursor.setPosition(caret, QTextCursor::KeepAnchor);
+            edit->setTextCursor(cursor);
+        },
+    };
+    SyncEditWidget(hwnd, widget, kPlainText);
 }
 
-bool TakesEdit(HWND hwnd) { return hwnd->cls == WindowClass::Edit; }
-QWidget* CreateEdit(HWND hwnd, QWidget* parent) {
+bool TakesEdit(HWND hwnd) { return RowOf(hwnd).typable; }
+QWidget* CreateEdit(HWND hwnd, QWidget* parent, ActFunction) {
     auto* edit = new QLineEdit(parent);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setFrame(Has(hwnd, WS_BORDER));
-    RouteMouse(edit, MouseRoute::LineEdit);
+    RouteMouse(edit);
     return edit;
 }
 void SyncEdit(HWND hwnd, QWidget* widget) {
-    auto* edit = static_cast<QLineEdit*>(widget);
-    const QString text = ShownText(hwnd->text);
-    if (edit->text() != text) {
-        edit->setText(text);
-    }
-    edit->setReadOnly(Has(hwnd, ES_READONLY));
-    ShowReadOnly(edit, Has(hwnd, ES_READONLY));
-    const int start = ShownIndex(hwnd->text, hwnd->anchor);
-    const int end = ShownIndex(hwnd->text, hwnd->caret);
-    if (start == end) {
-        edit->setCursorPosition(end);
-    } else {
-        edit->setSelection(start, end - start);
-    }
+    static const EditWidget kLine = {
+        [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); },
+        [](QWidget* w, const QString& t) { static_cast<QLineEdit*>(w)->setText(t); },
+        [](QWidget* w, bool r) { static_cast<QLineEdit*>(w)->setReadOnly(r); },
+        [](QWidget* w, int anchor, int caret) {
+            auto* edit = static_cast<QLineEdit*>(w);
+            if (anchor == caret) {
+                edit->setCursorPosition(caret);
+            } else {
+                edit->setSelection(anchor, caret - anchor);  // the caret where the model has it
+            }
+        },
+    };
+    SyncEditWidget(hwnd, widget, kLine);
 }
 
 // --- statics
 
-bool TakesStatic(HWND hwnd) { return hwnd->cls == WindowClass::Static; }
-QWidget* CreateStatic(HWND hwnd, QWidget* parent) {
+bool TakesStatic(HWND hwnd) { return RowOf(hwnd).isLabel; }
+QWidget* CreateStatic(HWND hwnd, QWidget* parent, ActFunction) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     Qt::Alignment horizontal = Qt::AlignLeft;
@@ -302,17 +382,28 @@ void SyncStatic(HWND hwnd, QWidget* widget) {
 
 // --- lists
 
+// A press on a row selects it; the wheel only scrolls.
+template <typename Widget, typename Row>
+bool MouseOnRows(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act, Row row) {
+    if (input.kind == MouseInput::Kind::Press || input.kind == MouseInput::Kind::DoubleClick) {
+        const int id = hwnd->id;
+        if (const int index = row(static_cast<Widget*>(part->parentWidget()), input.at);
+            index >= 0) {
+            act([id, index](WindowOperator& op) { op.Select(id, index); });
+        }
+    }
+    return NotAWheel(input);
+}
+
 // The folder chooser's list is a tree: "Computer", the folders down to the selection, each
 // inside the one before, and the selection's subfolders inside it.
-bool TakesFolderTree(HWND hwnd) {
-    return hwnd->cls == WindowClass::FolderTree;
-}
-QWidget* CreateFolderTree(HWND, QWidget* parent) {
+bool TakesFolderTree(HWND hwnd) { return hwnd->cls == WindowClass::FolderTree; }
+QWidget* CreateFolderTree(HWND, QWidget* parent, ActFunction) {
     auto* tree = new QTreeWidget(parent);
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(true);
     tree->setIndentation(14);
-    RouteMouse(tree->viewport(), MouseRoute::Tree);
+    RouteMouse(tree->viewport());
     return tree;
 }
 QString FolderName(const std::wstring& path) {
@@ -354,24 +445,27 @@ void SyncFolderTree(HWND hwnd, QWidget* widget) {
     }
 }
 
+bool MouseOnTree(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act) {
+    return MouseOnRows<QTreeWidget>(hwnd, part, input, act, [](QTreeWidget* tree, QPoint at) {
+        const QTreeWidgetItem* item = tree->itemAt(at);
+        return item != nullptr ? item->data(0, Qt::UserRole).toInt() : -1;
+    });
+}
+
 bool TakesListBox(HWND hwnd) { return hwnd->cls == WindowClass::ListBox; }
-QWidget* CreateListBox(HWND hwnd, QWidget* parent) {
+QWidget* CreateListBox(HWND hwnd, QWidget* parent, ActFunction) {
     auto* list = new QListWidget(parent);
     list->setFrameShape(Has(hwnd, WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
     list->setVerticalScrollBarPolicy(Has(hwnd, WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                            : Qt::ScrollBarAlwaysOff);
-    RouteMouse(list->viewport(), MouseRoute::List);
+    RouteMouse(list->viewport());
     return list;
 }
 void SyncListBox(HWND hwnd, QWidget* widget) {
     auto* list = static_cast<QListWidget*>(widget);
     const QSignalBlocker block(list);
     const QStringList items = Items(hwnd);
-    bool same = list->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) {
-        same = list->item(i)->text() == items[i];
-    }
-    if (!same) {
+    if (ShownItems(list, [](const QListWidget* l, int i) { return l->item(i)->text(); }) != items) {
         list->clear();
         list->addItems(items);
     }
@@ -382,19 +476,43 @@ void SyncListBox(HWND hwnd, QWidget* widget) {
         list->setCurrentRow(-1);
     }
 }
+bool MouseOnList(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act) {
+    return MouseOnRows<QListWidget>(hwnd, part, input, act, [](QListWidget* list, QPoint at) {
+        return list->indexAt(at).row();
+    });
+}
+
+// A combo box whose list opens and closes with the model's: when Qt's list closes without a
+// choice (Escape in it, a click elsewhere), the model's list closes as Escape closes it.
+class ModelComboBox : public QComboBox {
+public:
+    ModelComboBox(HWND hwnd, QWidget* parent, ActFunction act)
+        : QComboBox(parent), m_hwnd(hwnd), m_act(act) {}
+
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (IsWindow(m_hwnd) && m_hwnd->dropped) {
+            m_act([](WindowOperator& op) { op.PressKey(Key::Escape); });
+        }
+    }
+
+private:
+    HWND m_hwnd;
+    ActFunction m_act;
+};
 
 bool TakesComboBox(HWND hwnd) { return hwnd->cls == WindowClass::ComboBox; }
-QWidget* CreateComboBox(HWND hwnd, QWidget* parent) {
-    auto* combo = new QComboBox(parent);
-    RouteMouse(combo, MouseRoute::Swallow);  // no wheel turning behind the model's back
+QWidget* CreateComboBox(HWND hwnd, QWidget* parent, ActFunction act) {
+    auto* combo = new ModelComboBox(hwnd, parent, act);
+    RouteMouse(combo);
     const int id = hwnd->id;
     // The list picks an item: the model decides, the combo shows what it decided.
-    QObject::connect(combo, &QComboBox::activated, [combo, hwnd, id](int index) {
+    QObject::connect(combo, &QComboBox::activated, [combo, hwnd, id, act](int index) {
         {
             const QSignalBlocker block(combo);
             combo->setCurrentIndex(IsWindow(hwnd) ? hwnd->curSel : -1);
         }
-        Act([id, index](WindowOperator& op) { op.Select(id, index); });
+        act([id, index](WindowOperator& op) { op.Select(id, index); });
     });
     return combo;
 }
@@ -405,30 +523,39 @@ QRect ComboGeometry(HWND hwnd) {
 }
 void SyncComboBox(HWND hwnd, QWidget* widget) {
     auto* combo = static_cast<QComboBox*>(widget);
-    const QSignalBlocker block(combo);
-    const QStringList items = Items(hwnd);
-    bool same = combo->count() == items.size();
-    for (int i = 0; same && i < items.size(); ++i) {
-        same = combo->itemText(i) == items[i];
+    {
+        const QSignalBlocker block(combo);
+        const QStringList items = Items(hwnd);
+        if (ShownItems(combo, [](const QComboBox* c, int i) { return c->itemText(i); }) != items) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        combo->setCurrentIndex(hwnd->curSel >= 0 && hwnd->curSel < combo->count() ? hwnd->curSel
+                                                                                  : -1);
     }
-    if (!same) {
-        combo->clear();
-        combo->addItems(items);
+    const bool open = combo->view() != nullptr && combo->view()->isVisible();
+    if (hwnd->dropped && !open && combo->isVisible()) {
+        combo->showPopup();
+    } else if (!hwnd->dropped && open) {
+        combo->hidePopup();
     }
-    combo->setCurrentIndex(hwnd->curSel >= 0 && hwnd->curSel < combo->count() ? hwnd->curSel : -1);
+}
+// Clicks open Qt's own list; the wheel would turn the choice behind the model's back.
+bool MouseOnPopupControl(HWND, QWidget*, const MouseInput& input, ActFunction) {
+    return input.kind == MouseInput::Kind::Wheel;
 }
 
 // --- the date-time picker: a date edit with a calendar
 
-bool TakesDate(HWND hwnd) { return hwnd->cls == WindowClass::DateTimePicker; }
+bool TakesDate(HWND hwnd) { return RowOf(hwnd).takesDate; }
 QDate DateOf(const SYSTEMTIME& t) { return QDate(t.wYear, t.wMonth, t.wDay); }
-QWidget* CreateDate(HWND hwnd, QWidget* parent) {
+QWidget* CreateDate(HWND hwnd, QWidget* parent, ActFunction act) {
     auto* date = new QDateEdit(parent);
     date->setCalendarPopup(true);
     date->setDisplayFormat("M/d/yyyy");
-    RouteMouse(date, MouseRoute::Swallow);
+    RouteMouse(date);
     const int id = hwnd->id;
-    QObject::connect(date, &QDateEdit::dateChanged, [date, hwnd, id](const QDate& chosen) {
+    QObject::connect(date, &QDateEdit::dateChanged, [date, hwnd, id, act](const QDate& chosen) {
         {
             const QSignalBlocker block(date);
             if (IsWindow(hwnd)) {
@@ -440,7 +567,7 @@ QWidget* CreateDate(HWND hwnd, QWidget* parent) {
         t.wMonth = static_cast<WORD>(chosen.month());
         t.wDay = static_cast<WORD>(chosen.day());
         t.wDayOfWeek = static_cast<WORD>(chosen.dayOfWeek() % 7);
-        Act([id, t](WindowOperator& op) { op.SetDate(id, t); });
+        act([id, t](WindowOperator& op) { op.SetDate(id, t); });
     });
     return date;
 }
@@ -454,23 +581,24 @@ void SyncDate(HWND hwnd, QWidget* widget) {
 }
 
 const WidgetKind kKinds[] = {
-    {"window", TakesTopLevel, CreateTopLevel, SyncTopLevel, nullptr},
-    {"page", TakesPage, CreatePlain, SyncNothing, nullptr},
-    {"tabs", TakesTabs, CreateTabs, SyncTabs, nullptr},
-    {"push button", TakesPushButton, CreatePushButton, SyncPushButton, nullptr},
-    {"check box", TakesCheckBox, CreateCheckBox, SyncCheckBox, nullptr},
-    {"group box", TakesGroupBox, CreateGroupBox, SyncGroupBox, nullptr},
-    {"owner-drawn button", TakesOwnerDraw, CreateOwnerDraw, SyncOwnerDraw, nullptr},
-    {"multi-line edit", TakesMultiLineEdit, CreateMultiLineEdit, SyncMultiLineEdit, nullptr},
-    {"edit", TakesEdit, CreateEdit, SyncEdit, nullptr},
-    {"static", TakesStatic, CreateStatic, SyncStatic, nullptr},
-    {"folder tree", TakesFolderTree, CreateFolderTree, SyncFolderTree, nullptr},
-    {"list box", TakesListBox, CreateListBox, SyncListBox, nullptr},
-    {"combo box", TakesComboBox, CreateComboBox, SyncComboBox, ComboGeometry},
-    {"date-time picker", TakesDate, CreateDate, SyncDate, nullptr},
+    {"window", TakesTopLevel, CreateTopLevel, SyncTopLevel},
+    {"page", TakesPage, CreatePlain, SyncNothing},
+    {"tabs", TakesTabs, CreateTabs, SyncTabs, nullptr, MouseOnTabs},
+    {"push button", TakesPushButton, CreatePushButton, SyncPushButton},
+    {"check box", TakesCheckBox, CreateCheckBox, SyncCheckBox},
+    {"group box", TakesGroupBox, CreateGroupBox, SyncGroupBox},
+    {"owner-drawn button", TakesOwnerDraw, CreateOwnerDraw, SyncOwnerDraw},
+    {"multi-line edit", TakesMultiLineEdit, CreateMultiLineEdit, SyncMultiLineEdit, nullptr,
+     MouseOnEdit},
+    {"edit", TakesEdit, CreateEdit, SyncEdit, nullptr, MouseOnEdit},
+    {"static", TakesStatic, CreateStatic, SyncStatic},
+    {"folder tree", TakesFolderTree, CreateFolderTree, SyncFolderTree, nullptr, MouseOnTree},
+    {"list box", TakesListBox, CreateListBox, SyncListBox, nullptr, MouseOnList},
+    {"combo box", TakesComboBox, CreateComboBox, SyncComboBox, ComboGeometry, MouseOnPopupControl},
+    {"date-time picker", TakesDate, CreateDate, SyncDate, nullptr, MouseOnPopupControl},
 };
 // Anything else (a host frame): an empty widget.
-const WidgetKind kOther = {"other", nullptr, CreatePlain, SyncNothing, nullptr};
+const WidgetKind kOther = {"other", nullptr, CreatePlain, SyncNothing};
 
 }  // namespace
 
@@ -487,5 +615,7 @@ QRect ModelRect(HWND hwnd) {
     const RECT& r = hwnd->rect;
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
+
+bool IsMouseRouted(const QObject* part) { return part->property(kRouteProperty).isValid(); }
 
 }  // namespace view

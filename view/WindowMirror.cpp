@@ -1,5 +1,6 @@
 #include "WindowMirror.h"
 
+#include "FitTip.h"
 #include "WidgetTable.h"
 #include "platform/afx/Accessibility.h"
 
@@ -10,7 +11,13 @@ WindowMirror& WindowMirror::Instance() {
     return *mirror;
 }
 
-WindowMirror::WindowMirror() { AddWindowObserver(this); }
+namespace {
+
+void DropAction(const std::function<void(WindowOperator&)>&) {}
+
+}  // namespace
+
+WindowMirror::WindowMirror() : m_act(DropAction) { AddWindowObserver(this); }
 
 WindowMirror::~WindowMirror() { RemoveWindowObserver(this); }
 
@@ -39,9 +46,18 @@ HWND WindowMirror::WindowOf(const QObject* object) const {
     return nullptr;
 }
 
+void WindowMirror::Run(const std::function<void(WindowOperator&)>& action) {
+    Instance().m_act(action);
+}
+
+const WidgetKind* WindowMirror::KindOf(HWND hwnd) const {
+    const auto it = m_entries.find(hwnd);
+    return it != m_entries.end() ? it->second.kind : nullptr;
+}
+
 void WindowMirror::Build(HWND hwnd, QWidget* parent) {
-    const WidgetKind& kind = KindOf(hwnd);
-    QWidget* widget = kind.create(hwnd, parent);
+    const WidgetKind& kind = view::KindOf(hwnd);
+    QWidget* widget = kind.create(hwnd, parent, Run);
     if (parent != nullptr) {
         widget->setFocusPolicy(Qt::NoFocus);  // the model moves the focus, never Qt on its own
     }
@@ -69,8 +85,18 @@ void WindowMirror::Sync(HWND hwnd) {
         widget->setVisible((hwnd->style & WS_VISIBLE) != 0);
     }
     widget->setEnabled((hwnd->style & WS_DISABLED) == 0);
-    widget->setAccessibleName(QString::fromStdWString(AccessibleName(hwnd)));
     kind.sync(hwnd, widget);
+    widget->setToolTip(TipForCutText(hwnd, widget));
+    // A name may come from a neighbour (the label beside a field, a repeated caption), so a
+    // change of one control may rename the others of its window.
+    for (HWND sibling : hwnd->parent != nullptr ? hwnd->parent->children : std::vector<HWND>{hwnd}) {
+        if (QWidget* named = WidgetOf(sibling); named != nullptr) {
+            const QString name = QString::fromStdWString(AccessibleName(sibling));
+            if (named->accessibleName() != name) {
+                named->setAccessibleName(name);
+            }
+        }
+    }
 }
 
 void WindowMirror::Drop(HWND hwnd) {

@@ -9,11 +9,10 @@
 #include <QWidget>
 #include <unordered_map>
 
+#include "WidgetTable.h"
 #include "platform/afx/WindowModel.h"
 
 namespace view {
-
-struct WidgetKind;
 
 class WindowMirror : public WindowObserver {
 public:
@@ -26,6 +25,11 @@ public:
     QWidget* WidgetOf(HWND hwnd) const;
     // The window whose widget is `object` or holds it; null for a widget of no model window.
     HWND WindowOf(const QObject* object) const;
+    // The row of the widget table that made the window's widget, or null.
+    const WidgetKind* KindOf(HWND hwnd) const;
+    // Who runs the person's actions on the widgets (the agent); until one is set, an action
+    // is dropped.
+    void SetAct(ActFunction act) { m_act = act; }
 
     void OnWindowChanged(HWND hwnd, WindowChange change) override;
 
@@ -35,6 +39,8 @@ private:
     void Build(HWND hwnd, QWidget* parent);
     void Sync(HWND hwnd);
     void Drop(HWND hwnd);
+    // What the widgets are given: runs the action with the act set now.
+    static void Run(const std::function<void(WindowOperator&)>& action);
 
     struct Entry {
         QPointer<QWidget> widget;
@@ -42,6 +48,7 @@ private:
     };
     std::unordered_map<HWND, Entry> m_entries;
     std::unordered_map<const QObject*, HWND> m_windows;
+    ActFunction m_act;
 };
 
 }  // namespace view

@@ -19,7 +19,7 @@
 // A list's and a combo box's:
 //   Up, Down, Home, End  the previous, next, first, last item (as a person's selection: the
 //             parent hears LBN_SELCHANGE / CBN_SELCHANGE)
-//   AltDown   a combo box opens its list (where a view shows one)
+//   AltDown   a combo box opens its list (where a view shows one); Escape or Enter closes it
 // An edit's, as the system's edit control takes them (a "\r\n" pair is one step):
 //   Home, End the start and end of the caret's line; Up, Down in a multi-line edit the line
 //             above and below; Left, Right one step, or to that end of a selection

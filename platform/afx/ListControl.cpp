@@ -160,5 +160,10 @@ bool ComboKey(HWND combo, Key key) {
         SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
         return true;
     }
+    // An open list takes Escape and Enter: it closes, and the dialog stays.
+    if (combo->dropped && (key == Key::Escape || key == Key::Enter)) {
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        return true;
+    }
     return MoveInList(combo, key, SelectComboItem);
 }

@@ -12,6 +12,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // (CBN_SELCHANGE; a combo box's open list closes).
 void SelectListItem(HWND list, int index);
 void SelectComboItem(HWND combo, int index);
-// Up, Down, Home, End move the selection; a combo box also opens its list on AltDown.
+// Up, Down, Home, End move the selection; a combo box also opens its list on AltDown, and its
+// open list closes on Escape and Enter (which the dialog then does not hear).
 bool ListKey(HWND list, Key key);
 bool ComboKey(HWND combo, Key key);

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ctime>
 #include <cwctype>
+#include <mutex>
+#include <unordered_map>
 
 namespace win32 {
 namespace {
@@ -22,34 +26,136 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
+bool IsAscii(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The entries of `dir` that match `name` without regard to case, up to two. An entry whose
+// bytes are all ASCII matches an ASCII name only at the same length, so most entries of a large
+// folder cost a length test; others are compared by the full rule.
+int ScanForMatch(const std::string& dir, const std::string& name, std::string* found) {
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) {
+        return 0;
+    }
+    const bool asciiName = IsAscii(name);
+    const std::wstring wanted = Widen(name);
+    int matches = 0;
+    while (dirent* entry = readdir(d)) {
+        const std::string_view candidate = entry->d_name;
+        bool match = false;
+        if (asciiName && IsAscii(candidate)) {
+            match = EqualsAsciiNoCase(candidate, name);
+        } else {
+            match = IsValidUtf8(candidate) && EqualsNoCase(Widen(candidate), wanted);
+        }
+        if (match) {
+            *found = candidate;
+            if (++matches == 2) {
+                break;
+            }
+        }
+    }
+    closedir(d);
+    return matches;
+}
+
+// What a scan of a folder found for a name, kept while the folder is unchanged: a large folder
+// is read once for a name that is not there (a missing label file beside each picture), not at
+// every look-up. The folder's change time moves on with every entry added, removed or renamed
+// and cannot be set back; a folder changed within the last seconds may change again within the
+// clock's resolution, so its scans are not kept.
+class MatchCache {
+public:
+    static MatchCache& Instance() {
+        static MatchCache cache;
+        return cache;
+    }
+
+    // The match the last scan found (empty for none), when the folder is as it was then.
+    std::optional<std::string> Find(const std::string& dir, const std::string& name,
+                                    const struct stat& st) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_entries.find(Key(dir, name));
+        if (it == m_entries.end() || !it->second.Matches(st)) {
+            return std::nullopt;
+        }
+        return it->second.match;
+    }
+
+    void Keep(const std::string& dir, const std::string& name, const struct stat& st,
+              const std::string& match) {
+        const struct timespec now = CurrentTime();
+        if (st.st_ctim.tv_sec + kSettledSeconds > now.tv_sec ||
+            st.st_mtim.tv_sec + kSettledSeconds > now.tv_sec) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_entries.size() >= kMaxEntries) {
+            m_entries.clear();
+        }
+        m_entries[Key(dir, name)] = Entry{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, match};
+    }
+
+private:
+    static constexpr time_t kSettledSeconds = 2;
+    static constexpr size_t kMaxEntries = 4096;
+
+    struct Entry {
+        dev_t device;
+        ino_t inode;
+        struct timespec modified;
+        struct timespec changed;
+        std::string match;
+        bool Matches(const struct stat& st) const {
+            return device == st.st_dev && inode == st.st_ino && Same(modified, st.st_mtim) &&
+                   Same(changed, st.st_ctim);
+        }
+        static bool Same(const struct timespec& a, const struct timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        }
+    };
+    static std::string Key(const std::string& dir, const std::string& name) {
+        return dir + '\0' + name;
+    }
+    static struct timespec CurrentTime() {
+        struct timespec now {};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return now;
+    }
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, Entry> m_entries;
+};
+
 // The entry of `dir` that matches `name` without regard to case when it is the only one that
 // does; the name as written when it exists, when none matches (a file still to be created) and
 // when more than one would, so that an ambiguous name never opens an arbitrary one. Names that
 // are not UTF-8 have no letter case to ignore: they match byte for byte only.
 std::string MatchComponent(const std::string& dir, const std::string& name) {
-    std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
+    const std::string prefix = dir == "/" ? "/" : dir + "/";
+    std::string exact = prefix + name;
     if (Exists(exact) || !IsValidUtf8(name)) {
         return exact;
     }
-    DIR* d = opendir(dir.c_str());
-    if (d == nullptr) {
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return exact;
     }
-    const std::wstring wanted = Widen(name);
+    if (const std::optional<std::string> kept = MatchCache::Instance().Find(dir, name, st)) {
+        return kept->empty() ? exact : prefix + *kept;
+    }
     std::string found;
-    int matches = 0;
-    while (dirent* entry = readdir(d)) {
-        const std::string_view candidate = entry->d_name;
-        if (IsValidUtf8(candidate) && EqualsNoCase(Widen(candidate), wanted)) {
-            found = candidate;
-            ++matches;
-        }
-    }
-    closedir(d);
-    if (matches != 1) {
-        return exact;
-    }
-    return dir == "/" ? "/" + found : dir + "/" + found;
+    const std::string match = ScanForMatch(dir, name, &found) == 1 ? found : std::string();
+    MatchCache::Instance().Keep(dir, name, st, match);
+    return match.empty() ? exact : prefix + match;
 }
 
 }  // namespace

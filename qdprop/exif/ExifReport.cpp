@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <string_view>
 
+#include "platform/win32/FileApi.h"
 #include "platform/win32/Profile.h"
 #include "qdprop/exif/ExifTags.h"
 
@@ -277,6 +278,10 @@ ExifLabelLookup ExifLabelFile(std::wstring folder) {
     std::wstring path = std::move(folder);
     path += L"\\";
     path += kLabelFileName;
+    // Looked for once: a label file that is not there costs no look-up per label.
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return ExifDefaultLabels();
+    }
     return [path](LPCWSTR section, LPCWSTR key, LPCWSTR defaultText) {
         wchar_t buffer[kLookupRoom] = {};
         const DWORD length =

@@ -20,6 +20,7 @@ using ExifLabelLookup =
     std::function<std::wstring(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText)>;
 
 // Reads folder + "\ExifInfo.ini" with GetPrivateProfileStringW; texts are cut to 519 characters.
+// The file is looked for once, here: without it every lookup gives its default.
 ExifLabelLookup ExifLabelFile(std::wstring folder);
 // The English defaults alone, without touching any file.
 ExifLabelLookup ExifDefaultLabels();

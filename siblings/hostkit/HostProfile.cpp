@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "Catalogue.h"
+#include "PostgresCatalogue.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/MediaDevices.h"
 #include "platform/win32/Profile.h"
@@ -296,6 +297,14 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
     if (const std::string strings = StringFile(); !strings.empty()) {
         files.emplace_back("StringFile", strings);
     }
-    files.emplace_back("Catalogue", CatalogueLocation());
+    std::string catalogue = CatalogueLocation();
+    if (IsCatalogueServerUri(catalogue)) {
+        try {
+            PostgresCatalogue::CheckUri(catalogue);
+        } catch (const CatalogueError&) {
+            catalogue = "(a URI that may carry a password, not shown: the password belongs in ~/.pgpass)";
+        }
+    }
+    files.emplace_back("Catalogue", catalogue);
     return files;
 }

@@ -11,10 +11,15 @@
 
 namespace {
 
-// Server answers that mean the session is gone: connection failures, and the server shutting
-// down or restarting under it.
+// Server answers (SQLSTATE) that mean the session is gone: the connection exceptions (class 08),
+// and the server shutting down, crashing or starting under it.
+constexpr const char* kConnectionExceptionClass = "08";
+constexpr const char* kSessionEnded[] = {"57P01" /* admin_shutdown */, "57P02" /* crash_shutdown */,
+                                         "57P03" /* cannot_connect_now */};
+
 bool IsLostState(const std::string& state) {
-    return state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
+    return state.rfind(kConnectionExceptionClass, 0) == 0 ||
+           std::find(std::begin(kSessionEnded), std::end(kSessionEnded), state) != std::end(kSessionEnded);
 }
 
 std::mutex g_keptMutex;
@@ -47,7 +52,7 @@ int64_t PgInt(const PGresult* result, int row, int column) {
     return std::strtoll(PQgetvalue(result, row, column), nullptr, 10);
 }
 
-std::unique_ptr<PgConnection> PgConnection::Connect(const std::string& uri, int timeoutMs) {
+PGconn* PgConnection::Open(const std::string& uri, int timeoutMs) {
     // libpq counts whole seconds, at least 2; 0 would mean waiting for ever.
     const std::string connectTimeout = std::to_string(std::max(1, (timeoutMs + 999) / 1000));
     const std::string tcpTimeout = std::to_string(std::max(1000, timeoutMs));
@@ -67,7 +72,11 @@ std::unique_ptr<PgConnection> PgConnection::Connect(const std::string& uri, int 
         PQfinish(conn);
         throw PgError(answered ? PgError::Kind::Refused : PgError::Kind::Unreachable, message);
     }
-    std::unique_ptr<PgConnection> connection(new PgConnection(conn, uri, timeoutMs));
+    return conn;
+}
+
+std::unique_ptr<PgConnection> PgConnection::Connect(const std::string& uri, int timeoutMs) {
+    std::unique_ptr<PgConnection> connection(new PgConnection(Open(uri, timeoutMs), uri, timeoutMs));
     connection->Configure();
     return connection;
 }
@@ -92,18 +101,14 @@ PgConnection::PgConnection(PGconn* conn, std::string uri, int timeoutMs)
     : m_conn(conn), m_uri(std::move(uri)), m_timeoutMs(timeoutMs), m_pid(getpid()) {}
 
 PgConnection::~PgConnection() {
-    // A forked child shares its parent's socket: ending the session there would end the
-    // parent's. It leaves the connection alone.
-    if (m_pid == getpid()) {
-        PQfinish(m_conn);
-    }
+    Drop();
 }
 
 void PgConnection::Configure() {
     // A lock another run holds is waited for up to the time-out, then the statement fails;
     // 0 would mean no limit to the server, so the shortest wait stands for "do not wait".
     const std::string ms = std::to_string(std::max(1, m_timeoutMs));
-    Exec("SET lock_timeout = " + ms + "; SET idle_in_transaction_session_timeout = 0");
+    Exec("SET lock_timeout = " + ms);
 }
 
 bool PgConnection::IsBroken() const {
@@ -111,13 +116,18 @@ bool PgConnection::IsBroken() const {
 }
 
 void PgConnection::Reconnect() {
-    PQreset(m_conn);
-    if (PQstatus(m_conn) != CONNECTION_OK) {
-        m_broken = true;
-        throw PgError(PgError::Kind::Unreachable, PgOneLine(PQerrorMessage(m_conn)));
-    }
+    Drop();
+    m_conn = Open(m_uri, m_timeoutMs);
     m_broken = false;
     Configure();
+}
+
+void PgConnection::Drop() {
+    if (m_conn != nullptr && m_pid == getpid()) {
+        PQfinish(m_conn);
+    }
+    m_conn = nullptr;
+    m_broken = true;
 }
 
 std::string PgConnection::User() const {
@@ -137,7 +147,7 @@ void PgConnection::Throw(const PGresult* result) {
 }
 
 void PgConnection::Send(const std::string& sql, const std::vector<PgParam>& params) {
-    if (m_broken) {
+    if (m_broken || m_conn == nullptr) {
         throw PgError(PgError::Kind::Lost, "the connection was lost before");
     }
     int sent = 0;
@@ -164,14 +174,14 @@ PgResult PgConnection::Collect() {
         pollfd socket{PQsocket(m_conn), POLLIN, 0};
         const int ready = left.count() > 0 ? poll(&socket, 1, static_cast<int>(left.count())) : 0;
         if (ready == 0) {
-            // The session may still hold locks on the server: it goes with the connection,
-            // and the server rolls back what it had begun.
+            // The session may still hold locks on the server: it ends with the connection
+            // now, and the server rolls back what it had begun.
             if (PGcancel* cancel = PQgetCancel(m_conn)) {
                 char ignored[256];
                 PQcancel(cancel, ignored, sizeof ignored);
                 PQfreeCancel(cancel);
             }
-            m_broken = true;
+            Drop();
             throw PgError(PgError::Kind::TimedOut,
                           "no answer within " + std::to_string(m_timeoutMs + 1000) + " ms");
         }

@@ -75,12 +75,17 @@ public:
 
 private:
     PgConnection(PGconn* conn, std::string uri, int timeoutMs);
+    // A new libpq connection by the URI; throws PgError.
+    static PGconn* Open(const std::string& uri, int timeoutMs);
+    // Ends the session (a forked child only forgets its parent's: the socket is shared, and
+    // ending it there would end the parent's); the connection is broken until Reconnect.
+    void Drop();
     void Configure();
     void Send(const std::string& sql, const std::vector<PgParam>& params);
     PgResult Collect();
     [[noreturn]] void Throw(const PGresult* result);
 
-    PGconn* m_conn;
+    PGconn* m_conn;  // null after Drop
     std::string m_uri;
     int m_timeoutMs;
     pid_t m_pid;

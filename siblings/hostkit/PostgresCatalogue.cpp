@@ -16,6 +16,12 @@ constexpr const char* kRecordColumns =
     "SELECT r.id, r.kind, r.path, r.memo_file, r.changed_at, f.name, f.value, f.revision "
     "FROM qdprop_records AS r LEFT JOIN qdprop_fields AS f ON f.record_id = r.id ";
 
+// The server's SQLSTATE codes this program tells apart.
+constexpr const char* kLockNotAvailable = "55P03";
+constexpr const char* kInsufficientPrivilege = "42501";
+constexpr const char* kSerializationFailure = "40001";
+constexpr const char* kDeadlockDetected = "40P01";
+
 // Serialises the runs that make or migrate the schema at once; any number of this program's own.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7310468172)";
 
@@ -36,8 +42,9 @@ std::string HostName() {
     return gethostname(name, sizeof name - 1) == 0 ? name : "localhost";
 }
 
-// libpq must read the URI, and it must carry no secret; checked before any connection is made.
-void CheckUri(const std::string& uri) {
+}  // namespace
+
+void PostgresCatalogue::CheckUri(const std::string& uri) {
     char* error = nullptr;
     PQconninfoOption* options = PQconninfoParse(uri.c_str(), &error);
     if (options == nullptr) {
@@ -63,6 +70,8 @@ void CheckUri(const std::string& uri) {
         throw CatalogueError(kPasswordMessage);
     }
 }
+
+namespace {
 
 std::string PrivilegeAdvice(const std::string& uri, const std::string& user, const std::string& detail) {
     return "the database user " + user + " lacks privileges on the catalogue " + uri + " (" + detail +
@@ -100,18 +109,14 @@ std::string Describe(const std::string& uri, const std::string& user, const PgEr
             break;
     }
     const std::string& state = e.SqlState();
-    if (state == "55P03") {
+    if (state == kLockNotAvailable) {
         return "the catalogue " + uri + " is locked by another run (waited " + std::to_string(timeoutMs) +
                " ms): let that run finish, then try again";
     }
-    if (state == "57014") {
-        return "the catalogue server " + uri + " did not answer within " + std::to_string(timeoutMs) +
-               " ms ([Host] CatalogueBusyTimeout): check the server, then try again";
-    }
-    if (state == "42501") {
+    if (state == kInsufficientPrivilege) {
         return PrivilegeAdvice(uri, user, detail);
     }
-    if (state == "40001" || state == "40P01") {
+    if (state == kSerializationFailure || state == kDeadlockDetected) {
         return "the catalogue " + uri + " was changed by another run at the same moment (" + detail +
                "): try again";
     }

@@ -25,6 +25,9 @@ public:
     // privileges on the catalogue's tables or has a newer schema.
     static std::unique_ptr<Catalogue> Open(const std::string& uri, const CatalogueOptions& options);
     ~PostgresCatalogue() override;
+    // Throws CatalogueError when libpq cannot read the URI or it carries a password; checked
+    // before any connection is made.
+    static void CheckUri(const std::string& uri);
 
     const std::string& Location() const override { return m_uri; }
     std::optional<CatalogueRecord> Find(const std::string& key) const override;

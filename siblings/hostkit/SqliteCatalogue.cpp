@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "CatalogueKey.h"
 #include "CatalogueSchema.h"
@@ -159,6 +160,25 @@ std::vector<FieldConflict> StayingValues(SQLite::Database& db, const std::string
     return conflicts;
 }
 
+// The switch to the write-ahead log needs the file to itself for a moment. While another first
+// run holds it, SQLite answers "busy" at once rather than wait (a wait could deadlock), so the
+// switch is tried again until the busy time-out has passed.
+void UseWriteAheadLog(SQLite::Database& db, int busyTimeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (;;) {
+        try {
+            db.execAndGet("PRAGMA journal_mode = WAL");
+            return;
+        } catch (const SQLite::Exception& e) {
+            const bool busy = e.getErrorCode() == SQLITE_BUSY || e.getErrorCode() == SQLITE_LOCKED;
+            if (!busy || std::chrono::steady_clock::now() >= until) {
+                throw;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // Binds the first four parameters of a record's move or adoption: its new key (as written and
 // without regard to case), its memo file (NULL while none is named) and the time.
 void BindNewPlace(SQLite::Statement& statement, const std::string& key, const std::string& memoFile,
@@ -302,7 +322,7 @@ std::unique_ptr<Catalogue> SqliteCatalogue::Open(const std::string& file, const 
         Migrate(db, file);
         db.exec("PRAGMA foreign_keys = ON");
         catalogue->m_stampOnClose = options.verify;
-        db.execAndGet("PRAGMA journal_mode = WAL");
+        UseWriteAheadLog(db, options.busyTimeoutMs);
         db.exec("PRAGMA synchronous = FULL");
         // Records are read through the memory map: a lookup in a large catalogue then costs
         // no system call per page.

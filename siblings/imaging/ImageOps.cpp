@@ -5,6 +5,7 @@
 #include <vips/vips.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -146,6 +147,19 @@ bool Step(ImagePtr& image, Op op) {
     return true;
 }
 
+// Transparency flattened onto white; an image without it stays as it is.
+bool Flatten(ImagePtr& image) {
+    if (!vips_image_hasalpha(image.get())) {
+        return true;
+    }
+    return Step(image, [](VipsImage* in, VipsImage** out) {
+        VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
+        const int r = vips_flatten(in, out, "background", white, nullptr);
+        vips_area_unref(VIPS_AREA(white));
+        return r;
+    });
+}
+
 // Three 8-bit bands of sRGB, transparency flattened onto white.
 bool ToRgb(ImagePtr& image) {
     if (vips_image_get_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB) {
@@ -154,16 +168,8 @@ bool ToRgb(ImagePtr& image) {
             return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
         });
     }
-    if (vips_image_hasalpha(image.get())) {
-        const bool flattened = Step(image, [](VipsImage* in, VipsImage** out) {
-            VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
-            const int r = vips_flatten(in, out, "background", white, nullptr);
-            vips_area_unref(VIPS_AREA(white));
-            return r;
-        });
-        if (!flattened) {
-            return false;
-        }
+    if (!Flatten(image)) {
+        return false;
     }
     if (vips_image_get_format(image.get()) != VIPS_FORMAT_UCHAR &&
         !Step(image, [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); })) {
@@ -214,8 +220,22 @@ HDIB ToDib(ImagePtr image) {
     return dib;
 }
 
+// The size of the thumbnail: width x height exactly, or for a fit into that box (VIPS_SIZE_DOWN)
+// the picture's proportions, never enlarged; no side below one pixel.
+std::pair<int, int> ThumbnailSize(int pictureWidth, int pictureHeight, int width, int height,
+                                  VipsSize size) {
+    if (size == VIPS_SIZE_FORCE) {
+        return {width, height};
+    }
+    const double scale = std::min({static_cast<double>(width) / pictureWidth,
+                                   static_cast<double>(height) / pictureHeight, 1.0});
+    return {std::max(1, static_cast<int>(std::lround(pictureWidth * scale))),
+            std::max(1, static_cast<int>(std::lround(pictureHeight * scale)))};
+}
+
 // A thumbnail of the file fitted by `size` into width x height, decoded at reduced size where
-// the format allows and never turned by orientation tags.
+// the format allows and never turned by orientation tags. The picture streams through the
+// reduction from its source, a band of lines at a time, so a large one is never held whole.
 HDIB Thumbnail(const std::string& path, int width, int height, VipsSize size) {
     const PictureFile file(path);
     ImagePtr image = file.Load();
@@ -229,16 +249,23 @@ HDIB Thumbnail(const std::string& path, int width, int height, VipsSize size) {
     } else if (*file.Format() == ImageFormat::Pdf && reduction > 1.0) {
         image = file.Load(1, 1.0 / reduction);
     }
-    VipsImage* out = nullptr;
-    if (!image) {
-        return nullptr;
-    }
-    if (vips_thumbnail_image(image.get(), &out, width, "height", height, "size", size,
-                                       "no_rotate", TRUE, nullptr) != 0) {
+    // Flattened first, so that no transparent pixel's colour bleeds into its neighbours.
+    if (!image || !Flatten(image)) {
         vips_error_clear();
         return nullptr;
     }
-    HDIB dib = ToDib(ImagePtr(out));
+    const int loadedWidth = vips_image_get_width(image.get());
+    const int loadedHeight = vips_image_get_height(image.get());
+    const auto [w, h] = ThumbnailSize(loadedWidth, loadedHeight, width, height, size);
+    if ((w != loadedWidth || h != loadedHeight) &&
+        !Step(image, [&](VipsImage* in, VipsImage** out) {
+            return vips_resize(in, out, static_cast<double>(w) / loadedWidth, "vscale",
+                               static_cast<double>(h) / loadedHeight, nullptr);
+        })) {
+        vips_error_clear();
+        return nullptr;
+    }
+    HDIB dib = ToDib(std::move(image));
     if (dib == nullptr) {
         vips_error_clear();
     }

@@ -209,6 +209,145 @@ TEST_P(CatalogueToolBothTest, MoveKeepsTheRecordAndTheVoiceMemo) {
     EXPECT_EQ(Qdprop("catalogue list").out, "");
 }
 
+// A move of a document with a voice memo killed at each moment it can be killed, then run
+// again: the retry ends with one memo name, the one the record names, and a new document at
+// the old path has no memo.
+TEST_F(CatalogueToolTest, AnInterruptedMoveWithAVoiceMemoIsFinishedByItsRetry) {
+    std::string error;
+    ASSERT_TRUE(HostProfile::Current().Open(m_profile, &error)) << error;
+    const auto memoOf = [](const std::string& document) {
+        return *win32::DriveNamespace::Instance().Resolve(MemoFileByRule(win32::Widen(document)));
+    };
+    struct Row {
+        const char* name;
+        std::function<void(const std::string& oldMemo, const std::string& newMemo)> interrupt;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"killed once the new name was linked",
+         [](const std::string& from, const std::string& to) { fs::create_hard_link(from, to); },
+         "with its voice memo"},
+        {"killed once the old name went",
+         [](const std::string& from, const std::string& to) { fs::rename(from, to); },
+         "with its voice memo"},
+        {"killed once the copy to another file system was made",
+         [](const std::string& from, const std::string& to) { fs::copy_file(from, to); },
+         "with its voice memo"},
+        {"killed after the commit, before the old name went (as earlier versions could be)",
+         [&](const std::string& from, const std::string& to) {
+             ASSERT_EQ(Qdprop("catalogue move 'C:\\Docs\\r3a.pdf' 'C:\\Docs\\r3b.pdf'").status, 0);
+             fs::create_hard_link(to, from);
+         },
+         "already; removed its voice memo's old name"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string number = std::to_string(n++);
+        const std::string oldPath = "C:\\Docs\\r" + number + "a.pdf";
+        const std::string newPath = "C:\\Docs\\r" + number + "b.pdf";
+        m_dir.Write("profile/drive_c/Docs/r" + number + "a.pdf", "p");
+        ASSERT_EQ(Sheet(oldPath, kEditAndConfirm).status, 0);
+        const std::string oldMemo = memoOf(oldPath);
+        const std::string newMemo = memoOf(newPath);
+        fs::create_directories(fs::path(oldMemo).parent_path());
+        std::ofstream(oldMemo) << "RIFF memo";
+        fs::rename(m_dir.Path("profile/drive_c/Docs/r" + number + "a.pdf"),
+                   m_dir.Path("profile/drive_c/Docs/r" + number + "b.pdf"));
+        row.interrupt(oldMemo, newMemo);
+
+        const ToolRun run = Qdprop("catalogue move '" + oldPath + "' '" + newPath + "'");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(oldMemo));
+        EXPECT_EQ(FileBytes(newMemo), "RIFF memo");
+        EXPECT_NE(Qdprop("catalogue show '" + newPath + "'").out.find("Ann^Bob"), std::string::npos);
+        m_dir.Write("profile/drive_c/Docs/r" + number + "a.pdf", "a new document");
+        const ToolRun sheet = Sheet(oldPath, "dump\nclick 2\n");
+        EXPECT_FALSE(OffersVoiceMemo(sheet.out)) << sheet.out;
+    }
+}
+
+// The memo folder on another file system than the stored memo: the memo is copied, flushed and
+// linked into place, then the old name goes.
+TEST_F(CatalogueToolTest, AMoveTakesTheVoiceMemoToAMemoFolderOnAnotherFileSystem) {
+    char pattern[] = "/dev/shm/qdprop-test-XXXXXX";
+    struct stat here {};
+    struct stat there {};
+    if (stat(m_profile.c_str(), &here) != 0 || mkdtemp(pattern) == nullptr ||
+        stat(pattern, &there) != 0 || here.st_dev == there.st_dev) {
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    }
+    const std::string other = pattern;
+    std::string error;
+    ASSERT_TRUE(HostProfile::Current().Open(m_profile, &error)) << error;
+    const std::string oldMemo =
+        *win32::DriveNamespace::Instance().Resolve(MemoFileByRule(L"C:\\Docs\\a.pdf"));
+    fs::create_directories(fs::path(oldMemo).parent_path());
+    std::ofstream(oldMemo) << "RIFF memo";
+    ASSERT_EQ(Sheet("C:\\Docs\\a.pdf", "type 1023 heard\nclick 1\n").status, 0);  // names the memo
+    std::string ini = m_dir.Read("profile/host.ini").value_or("");
+    ini.insert(ini.find("[Drives]\n") + 9, "M = " + other + "\n");
+    ini.insert(ini.find("[Host]\n") + 7, "MemoFolder = M:\\Memos\n");
+    m_dir.Write("profile/host.ini", ini);
+    fs::create_directories(other + "/Memos");
+    fs::rename(m_dir.Path("profile/drive_c/Docs/a.pdf"), m_dir.Path("profile/drive_c/Docs/b.pdf"));
+
+    const ToolRun run = Qdprop("catalogue move 'C:\\Docs\\a.pdf' 'C:\\Docs\\b.pdf'");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_FALSE(fs::exists(oldMemo));
+    std::vector<std::string> moved;
+    for (const auto& entry : fs::directory_iterator(other + "/Memos")) {
+        moved.push_back(FileBytes(entry.path().string()).value_or("?"));
+    }
+    EXPECT_EQ(moved, std::vector<std::string>{"RIFF memo"}) << "one memo, no temporary beside it";
+    const ToolRun sheet = Sheet("C:\\Docs\\b.pdf", "dump\nclick 2\n");
+    EXPECT_TRUE(OffersVoiceMemo(sheet.out)) << sheet.out;
+    fs::remove_all(other);
+}
+
+// A move that is refused changes nothing and makes no catalogue: a device or a FIFO is no
+// document.
+TEST_F(CatalogueToolTest, AMoveOntoWhatIsNoDocumentIsRefusedAndMakesNoCatalogue) {
+    ASSERT_EQ(mkfifo(m_dir.Path("profile/drive_c/Docs/fifo.pdf").c_str(), 0600), 0);
+    m_dir.Write("profile/drive_c/Docs/b.pdf", "p");
+    const struct {
+        const char* target;
+        const char* says;
+    } rows[] = {
+        {"/dev/null", "/dev/null is a device, neither a document nor a folder"},
+        {"C:\\Docs\\fifo.pdf", "is a FIFO, neither a document nor a folder"},
+        {"C:\\Docs\\b.pdf", "the catalogue has no record of C:\\Docs\\a.pdf, and it has no voice memo"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.target);
+        const ToolRun run = Qdprop(std::string("catalogue move 'C:\\Docs\\a.pdf' '") + row.target + "'");
+        EXPECT_EQ(run.status, 2) << run.out;
+        EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(Catalogue()));
+    }
+}
+
+// Runs that move the same record at once: one moves it, the others are told so, none is told
+// to forget the record just moved.
+TEST_F(CatalogueToolTest, ConcurrentMovesOfOneRecordSayWhatHappened) {
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const std::string from = "C:\\Docs\\m" + std::to_string(round) + ".pdf";
+        const std::string to = "C:\\Docs\\m" + std::to_string(round) + "x.pdf";
+        m_dir.Write("profile/drive_c/Docs/m" + std::to_string(round) + ".pdf", "p");
+        ASSERT_EQ(Sheet(from, kEditAndConfirm).status, 0);
+        fs::rename(m_dir.Path("profile/drive_c/Docs/m" + std::to_string(round) + ".pdf"),
+                   m_dir.Path("profile/drive_c/Docs/m" + std::to_string(round) + "x.pdf"));
+        const std::string move = "'" + Tool() + "' --profile '" + m_profile + "' catalogue move '" +
+                                 from + "' '" + to + "'";
+        const ToolRun runs = Shell("for i in 1 2 3 4; do (" + move + "; echo \"exit $?\") & done; wait");
+        EXPECT_EQ(runs.out.find("forget it first"), std::string::npos) << runs.out;
+        EXPECT_NE(runs.out.find("exit 0"), std::string::npos) << runs.out;
+        EXPECT_NE(Qdprop("catalogue show '" + to + "'").out.find("Ann^Bob"), std::string::npos);
+    }
+}
+
 TEST_P(CatalogueToolBothTest, AMovedFolderTakesTheRecordsOfWhatIsInIt) {
     fs::create_directories(m_dir.Path("profile/drive_c/Docs/Bills/2026"));
     m_dir.Write("profile/drive_c/Docs/Bills/2026/a.pdf", "p");
@@ -462,6 +601,10 @@ TEST_P(CatalogueToolBothTest, RefusesAServerThatCannotBeUsedBeforeAnyWindowShows
             EXPECT_EQ(run.out.find("s3cret"), std::string::npos) << run.out;
             EXPECT_EQ(run.out.find("sheet \""), std::string::npos) << run.out;
         }
+        // What the profile names is shown, but never a password.
+        const ToolRun profile = Qdprop("profile");
+        EXPECT_EQ(profile.status, 0) << profile.out;
+        EXPECT_EQ(profile.out.find("s3cret"), std::string::npos) << profile.out;
     }
     m_dir.Write("profile/host.ini", ini);
     ServerSession holder(m_uri);

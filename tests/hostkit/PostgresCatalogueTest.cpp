@@ -2,6 +2,7 @@
 // the server's faults named with what to do, the records a workgroup shares and those that stay
 // a person's, a lock held past the time-out, a connection cut off during a store, and the server
 // restarted under an open catalogue.
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST(PostgresCatalogue, ALockedOrCutOffStoreStoresNothing) {
     std::string pid;
     for (int i = 0; i < 500 && pid.empty(); ++i) {
         pid = holder.Value("SELECT pid FROM pg_stat_activity WHERE application_name = 'qdprop' AND "
-                           "wait_event_type = 'Lock'");
+                           "wait_event_type = 'Lock' AND datname = current_database()");
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_FALSE(pid.empty()) << "the store never waited";
@@ -179,6 +180,30 @@ TEST(PostgresCatalogue, ALockedOrCutOffStoreStoresNothing) {
     EXPECT_EQ(kept.fields.at("strAuthor").value, "Ann");
     EXPECT_EQ(kept.fields.count("strMemo"), 0U);
     EXPECT_EQ(waiting->Store("srv/a.pdf", RecordKind::Document, changes, "", std::nullopt).stored.size(), 2U);
+}
+
+// A server that does not answer (its session stopped): the store gives up after the time-out
+// and a second, and ends the session, so that the server rolls back and frees what it held.
+TEST(PostgresCatalogue, AServerThatDoesNotAnswerTimesOut) {
+    SKIP_WITHOUT_SERVER(Backend::Postgres);
+    const std::string uri = NewServerDatabase();
+    const auto catalogue = Catalogue::Open(uri, WaitingMs(200));
+    const std::string pid = ServerValue(uri, "SELECT pid FROM pg_stat_activity WHERE application_name = 'qdprop' "
+                                                      "AND datname = current_database()");
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(kill(std::stoi(pid), SIGSTOP), 0);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        catalogue->Store("srv/a.pdf", RecordKind::Document, {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
+        ADD_FAILURE() << "stored";
+    } catch (const CatalogueError& e) {
+        EXPECT_NE(std::string(e.what()).find(" did not answer within 200 ms ([Host] CatalogueBusyTimeout)"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    kill(std::stoi(pid), SIGCONT);
+    EXPECT_FALSE(catalogue->Find("srv/a.pdf"));  // on a connection made anew
 }
 
 // A server of its own, restarted and then stopped under an open catalogue.

@@ -1,7 +1,12 @@
 // Drive paths over the Linux file system.
 #include "platform/win32/DriveNamespace.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +97,31 @@ TEST_F(DriveNamespaceTest, PathsOnAShareResolveBelowItsFolder) {
     EXPECT_EQ(GetFileAttributesW(L"srv/a/b.jpg") & FILE_ATTRIBUTE_DIRECTORY, 0u);
     drives.SetShares({});
     EXPECT_EQ(drives.Resolve(L"srv/a/b.jpg"), std::nullopt);
+}
+
+TEST_F(DriveNamespaceTest, AFolderReadForANameIsReadAgainOnceItChanged) {
+    // A folder left alone for a while keeps what a search for a name found in it; adding,
+    // removing or renaming a file, or setting the folder's time back, changes the folder and
+    // the name is searched again.
+    auto& drives = win32::DriveNamespace::Instance();
+    m_dir.Write("Kept/a.jpg", "picture");
+    const std::string folder = m_dir.Path("Kept");
+    const std::wstring label = L"C:\\Kept\\exifinfo.ini";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // settled: its scans are kept
+    EXPECT_EQ(drives.Resolve(label), folder + "/exifinfo.ini");
+    const auto mtimeOf = [&] {
+        struct stat st {};
+        stat(folder.c_str(), &st);
+        return st.st_mtim;
+    };
+    const struct timespec kept = mtimeOf();
+    m_dir.Write("Kept/ExifInfo.INI", "[ExifInfo]");
+    EXPECT_EQ(drives.Resolve(label), folder + "/ExifInfo.INI");
+    const struct timespec back[2] = {kept, kept};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), back, 0), 0);
+    EXPECT_EQ(drives.Resolve(label), folder + "/ExifInfo.INI") << "a time set back is a change";
+    std::filesystem::rename(folder + "/ExifInfo.INI", folder + "/Other.ini");
+    EXPECT_EQ(drives.Resolve(label), folder + "/exifinfo.ini");
 }
 
 TEST_F(DriveNamespaceTest, DrivePathOfLinuxPath) {

@@ -200,9 +200,9 @@ TEST(KeyboardTest, FieldsAreNamedByTheLabelBeforeThem) {
     agent.Then([](WindowOperator& op) {
         EXPECT_EQ(AccessibleName(op.Control(kName)), L"Name:");
         EXPECT_EQ(AccessibleName(op.Control(kMemo)), L"Memo:");
-        // The memo's label does not name the field after the memo, nor a check box anything.
+        // The memo's label does not name the field after the memo; a check box is its caption.
         EXPECT_EQ(AccessibleName(op.Control(kNotes)), L"");
-        EXPECT_EQ(AccessibleName(op.Control(kReadOnly)), L"");
+        EXPECT_EQ(AccessibleName(op.Control(kReadOnly)), L"Read only");
         op.Click(IDCANCEL);
     });
     ScopedAgent scoped(&agent);

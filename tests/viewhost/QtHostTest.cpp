@@ -23,7 +23,7 @@
 #include "support/TestProfile.h"
 #include "view/Placement.h"
 #include "view/ViewApi.h"
-#include "view/ViewInput.h"
+#include "view/ViewAgent.h"
 #include "view/WindowMirror.h"
 
 namespace {

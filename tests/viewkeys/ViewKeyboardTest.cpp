@@ -7,6 +7,10 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -16,12 +20,15 @@
 #include <vector>
 
 #include "app/qdprop/DocumentRecord.h"
+#include "platform/afx/Clipboard.h"
 #include "platform/afx/StepAgent.h"
+#include "platform/win32/DriveNamespace.h"
 #include "qdprop/ControlIds.h"
 #include "qdprop/ShowFileProp.h"
 #include "support/KeyDialog.h"
 #include "support/TestProfile.h"
 #include "view/ViewAgent.h"
+#include "view/EditText.h"
 #include "view/ViewApi.h"
 #include "view/WindowMirror.h"
 
@@ -62,6 +69,10 @@ void PressOnModel(WindowOperator& op, const Press& press) {
         }
         return;
     }
+    if (press.modifiers == Qt::AltModifier && press.key == Qt::Key_Down) {
+        op.PressKey(Key::AltDown);
+        return;
+    }
     if (press.modifiers == Qt::AltModifier) {
         op.PressMnemonic(static_cast<wchar_t>(L'a' + (press.key - Qt::Key_A)));
         return;
@@ -79,8 +90,26 @@ void PressOnModel(WindowOperator& op, const Press& press) {
             return op.PressKey(Key::Space);
         case Qt::Key_Down:
             return op.PressKey(Key::Down);
+        case Qt::Key_Home:
+            return op.PressKey(shift ? Key::ShiftHome : Key::Home);
         case Qt::Key_End:
-            return op.PressKey(Key::End);
+            return op.PressKey(shift ? Key::ShiftEnd : Key::End);
+        case Qt::Key_Left:
+            return op.PressKey(shift ? Key::ShiftLeft : ctrl ? Key::CtrlLeft : Key::Left);
+        case Qt::Key_Right:
+            return op.PressKey(shift ? Key::ShiftRight : ctrl ? Key::CtrlRight : Key::Right);
+        case Qt::Key_Backspace:
+            return op.PressKey(Key::Backspace);
+        case Qt::Key_Delete:
+            return op.PressKey(Key::Delete);
+        case Qt::Key_A:
+            return op.PressKey(Key::CtrlA);
+        case Qt::Key_C:
+            return op.PressKey(Key::CtrlC);
+        case Qt::Key_X:
+            return op.PressKey(Key::CtrlX);
+        case Qt::Key_V:
+            return op.PressKey(Key::CtrlV);
         default:
             ADD_FAILURE() << "no such key in this table: " << press.key;
     }
@@ -118,10 +147,13 @@ QWidget* ClickTarget(HWND top, int id) {
     return area != nullptr ? area->viewport() : widget;
 }
 
-// Runs `show` with the view as the agent; once the window shows, the presses are sent to its
-// widgets as Qt Test's events. Returns the focused control's id at the end; a window the
-// presses leave open is ended with 0.
-int PressOnWidgets(const std::vector<Press>& presses, const std::function<void()>& show) {
+// Runs `show` with the view as the agent; once the window shows and `before` has run on it,
+// the presses are sent to its widgets as Qt Test's events, `after` running after each.
+// Returns the focused control's id at the end; a window the presses leave open is ended
+// with 0.
+int PressOnWidgets(const std::vector<Press>& presses, const std::function<void()>& show,
+                   const std::function<void(WindowOperator&)>& before = {},
+                   const std::function<void(WindowOperator&)>& after = {}) {
     int focus = 0;
     ScopedAgent scoped(View());
     // Runs inside the view's modal loop, once the window shows.
@@ -131,6 +163,10 @@ int PressOnWidgets(const std::vector<Press>& presses, const std::function<void()
         if (window == nullptr || top == nullptr) {
             ADD_FAILURE() << "the view shows no window";
             return;
+        }
+        if (before) {
+            WindowOperator op(top);
+            before(op);
         }
         for (const Press& press : presses) {
             if (top->modalEnded) {
@@ -145,6 +181,10 @@ int PressOnWidgets(const std::vector<Press>& presses, const std::function<void()
                 }
             } else {
                 QTest::keyClick(KeyboardTarget(window), press.key, press.modifiers);
+            }
+            if (after && !top->modalEnded) {
+                WindowOperator op(top);
+                after(op);
             }
         }
         if (!top->modalEnded) {
@@ -227,6 +267,176 @@ TEST(ViewKeyboardTest, KeysOnTheWidgetsAsOnTheModel) {
             EXPECT_EQ(out.focus, c.focus);
             EXPECT_EQ(out.log, c.log);
         }
+    }
+}
+
+// Each edit key on the model and as a Qt key event on the edit's widget: the same text, anchor
+// and caret after every key, and the same clipboard. The edit starts with its text typed and a
+// selection from the anchor to the caret; a read-only one is made so after.
+TEST(ViewKeyboardTest, EditKeysOnTheWidgetsAsOnTheModel) {
+    ASSERT_NE(View(), nullptr);
+    const auto ctrl = [](Qt::Key key) { return K(key, Qt::ControlModifier); };
+    const auto shift = [](Qt::Key key) { return K(key, Qt::ShiftModifier); };
+    struct Case {
+        const char* name;
+        int edit;
+        const wchar_t* text;
+        int anchor, caret;
+        bool readOnly;
+        const wchar_t* clipboard;  // before the keys
+        std::vector<Press> presses;
+        std::string states;  // "TEXT anchor,caret" after each key, joined by "; "
+        const wchar_t* clipboardAfter;
+    };
+    const Case cases[] = {
+        {"Left and Right step over a line break as one", kMemo, L"a\r\nb", 4, 4, false, L"",
+         {K(Qt::Key_Left), K(Qt::Key_Left), K(Qt::Key_Right)},
+         "a|b 3,3; a|b 1,1; a|b 3,3", L""},
+        {"Left and Right end a selection at its start and end", kName, L"abcd", 1, 3, false, L"",
+         {K(Qt::Key_Left), shift(Qt::Key_Right), shift(Qt::Key_Right), K(Qt::Key_Right)},
+         "abcd 1,1; abcd 1,2; abcd 1,3; abcd 3,3", L""},
+        {"Shift+Left selects back from the caret, Shift+Right takes it back", kName, L"abcd", 4,
+         4, false, L"", {shift(Qt::Key_Left), shift(Qt::Key_Left), shift(Qt::Key_Right)},
+         "abcd 4,3; abcd 4,2; abcd 4,3", L""},
+        {"Shift+Home and Shift+End select to the ends of the caret's line", kMemo,
+         L"ab\r\ncd", 5, 5, false, L"", {shift(Qt::Key_Home), shift(Qt::Key_End)},
+         "ab|cd 5,4; ab|cd 5,6", L""},
+        {"Ctrl+Left and Ctrl+Right go by words", kName, L"one two  three", 0, 0, false, L"",
+         {ctrl(Qt::Key_Right), ctrl(Qt::Key_Right), ctrl(Qt::Key_Left), ctrl(Qt::Key_Left)},
+         "one two  three 4,4; one two  three 9,9; one two  three 4,4; one two  three 0,0", L""},
+        {"Backspace takes the line break before the caret whole", kMemo, L"a\r\nb", 3, 3, false,
+         L"", {K(Qt::Key_Backspace), K(Qt::Key_Backspace), K(Qt::Key_Backspace)},
+         "ab 1,1; b 0,0; b 0,0", L""},
+        {"Delete takes the selection, then the character after the caret", kName, L"abcd", 1, 3,
+         false, L"", {K(Qt::Key_Delete), K(Qt::Key_Delete), K(Qt::Key_Delete)},
+         "ad 1,1; a 1,1; a 1,1", L""},
+        {"Ctrl+A, Ctrl+X and Ctrl+V twice", kName, L"abc", 1, 1, false, L"",
+         {ctrl(Qt::Key_A), ctrl(Qt::Key_X), ctrl(Qt::Key_V), ctrl(Qt::Key_V)},
+         "abc 0,3;  0,0; abc 3,3; abcabc 6,6", L"abc"},
+        {"Ctrl+C copies the selection and pastes over another", kMemo, L"a\r\nb", 0, 3, false,
+         L"", {ctrl(Qt::Key_C), K(Qt::Key_End), ctrl(Qt::Key_V)},
+         "a|b 0,3; a|b 4,4; a|ba| 7,7", L"a\r\n"},
+        {"a single-line edit pastes the clipboard's first line", kName, L"", 0, 0, false,
+         L"one\r\ntwo", {ctrl(Qt::Key_V)}, "one 3,3", L"one\r\ntwo"},
+        {"a read-only edit moves, selects and copies, and changes nothing", kName, L"abc", 3, 3,
+         true, L"x",
+         {shift(Qt::Key_Left), ctrl(Qt::Key_C), K(Qt::Key_Backspace), K(Qt::Key_Delete),
+          ctrl(Qt::Key_X), ctrl(Qt::Key_V), K(Qt::Key_Left)},
+         "abc 3,2; abc 3,2; abc 3,2; abc 3,2; abc 3,2; abc 3,2; abc 2,2", L"c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = [&c](WindowOperator& op) {
+            Clipboard::Instance().SetText(c.clipboard);
+            op.Type(c.edit, c.text);
+            op.SetSelection(c.edit, c.anchor, c.caret);
+            if (c.readOnly) {
+                SendMessageW(op.Control(c.edit), EM_SETREADONLY, TRUE, 0);
+            }
+        };
+        for (const bool widgets : {false, true}) {
+            SCOPED_TRACE(widgets ? "on the widgets" : "through the operator");
+            std::string states;
+            const auto after = [&c, &states](WindowOperator& op) {
+                HWND edit = op.Control(c.edit);
+                std::wstring text = edit->text;
+                for (size_t at = text.find(L"\r\n"); at != std::wstring::npos;
+                     at = text.find(L"\r\n", at)) {
+                    text.replace(at, 2, L"|");
+                }
+                states += (states.empty() ? "" : "; ") + win32::Narrow(text) + " " +
+                          std::to_string(edit->anchor) + "," + std::to_string(edit->caret);
+            };
+            // On screen the widget shows the model's anchor and caret.
+            const auto shown = [&after](WindowOperator& op) {
+                after(op);
+                HWND edit = op.Focused();
+                QWidget* widget = view::WindowMirror::Instance().WidgetOf(edit);
+                int anchor = -1;
+                int caret = -1;
+                if (auto* line = qobject_cast<QLineEdit*>(widget); line != nullptr) {
+                    caret = line->cursorPosition();
+                    anchor = line->hasSelectedText() ? (line->selectionStart() == caret
+                                                            ? line->selectionEnd()
+                                                            : line->selectionStart())
+                                                     : caret;
+                } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget); text != nullptr) {
+                    anchor = text->textCursor().anchor();
+                    caret = text->textCursor().position();
+                }
+                EXPECT_EQ(anchor, view::ShownIndex(edit->text, edit->anchor));
+                EXPECT_EQ(caret, view::ShownIndex(edit->text, edit->caret));
+            };
+            if (widgets) {
+                PressOnWidgets(c.presses, [] {
+                    Resources resources;
+                    CKeyDialog dialog;
+                    dialog.DoModal();
+                }, before, shown);
+            } else {
+                PressOnOperator([&](WindowOperator& op) {
+                    before(op);
+                    for (const Press& press : c.presses) {
+                        PressOnModel(op, press);
+                        after(op);
+                    }
+                });
+            }
+            EXPECT_EQ(states, c.states);
+            EXPECT_EQ(Clipboard::Instance().Text(), c.clipboardAfter);
+        }
+    }
+}
+
+// Alt+Down opens a combo box's list, on screen Qt's list of the combo; Escape closes it and
+// leaves the sheet open, the next Escape cancels the sheet.
+TEST(ViewKeyboardTest, AltDownOpensTheComboBoxsList) {
+    using qdprop::ids::content::IDC_UNIT;
+    ASSERT_NE(View(), nullptr);
+    const std::vector<Press> presses = {K(Qt::Key_Down, Qt::AltModifier), K(Qt::Key_Escape),
+                                        K(Qt::Key_Escape)};
+    for (const bool widgets : {false, true}) {
+        SCOPED_TRACE(widgets ? "on the widgets" : "through the operator");
+        TestProfile profile;
+        FilePropRecord record;
+        std::string error;
+        ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
+        std::string states;
+        const auto before = [](WindowOperator& op) {
+            op.ShowPage(1);
+            op.SetFocus(IDC_UNIT);
+        };
+        const auto after = [&states, widgets](WindowOperator& op) {
+            HWND combo = op.Control(IDC_UNIT);
+            states += combo->dropped ? "open" : "closed";
+            if (widgets) {
+                auto* shown = qobject_cast<QComboBox*>(view::WindowMirror::Instance().WidgetOf(combo));
+                EXPECT_EQ(shown != nullptr && shown->view()->isVisible(), combo->dropped);
+            }
+            states += "; ";
+        };
+        int result = -1;
+        const auto show = [&] { result = ShowFileProp(nullptr, &record, TRUE); };
+        if (widgets) {
+            PressOnWidgets(presses, show, before, after);
+        } else {
+            CStepAgent agent;
+            agent.Then([&](WindowOperator& op) {
+                before(op);
+                for (const Press& press : presses) {
+                    PressOnModel(op, press);
+                    if (op.Window()->modalEnded) {
+                        break;
+                    }
+                    after(op);
+                }
+            });
+            ScopedAgent scoped(&agent);
+            show();
+            EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
+        }
+        EXPECT_EQ(states, "open; closed; ");
+        EXPECT_EQ(result, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "app/qdprop/DocumentRecord.h"
@@ -136,6 +137,39 @@ private slots:
         view::SetSystemColors(before);
         QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
         QCOMPARE(lines, 6);
+    }
+
+    // A text that does not fit its control is its tooltip, whole; one that fits has none.
+    void aCutTextIsItsTooltip_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("a short path") << "Docs" << false;
+        QTest::newRow("a long path") << "Docs/Projects of the harbour office/Scans from the spring of 2026" << true;
+    }
+    void aCutTextIsItsTooltip() {
+        QFETCH(QString, folder);
+        QFETCH(bool, cut);
+        TestProfile profile;
+        profile.WriteFile(folder.toStdString() + "/letter.pdf", "%PDF-1.4");
+        std::wstring path = L"C:\\" + folder.toStdWString() + L"\\letter.pdf";
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        QString tip = "unread";
+        CStepAgent agent;
+        agent.Then([](WindowOperator& op) { op.ShowPage(1); })
+            .Then([&](WindowOperator& op) {
+                view::WindowMirror::Instance().TopLevel(op.Window());  // the widgets, as shown
+                tip = view::WindowMirror::Instance().WidgetOf(op.Control(1039))->toolTip();
+                op.Click(IDCANCEL);
+            });
+        FilePropRecord record;
+        std::string error;
+        QVERIFY2(FillDocumentRecord(path, record, &error), error.c_str());
+        {
+            ScopedAgent scoped(&agent);
+            ShowFileProp(nullptr, &record, TRUE);
+        }
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QCOMPARE(tip, cut ? QString::fromStdWString(path) : QString());
     }
 };
 
