@@ -516,7 +516,7 @@ TEST_F(CatalogueToolTest, AStoreThatFailsAtOkIsReportedWithWhatWasNotStored) {
     const Row rows[] = {
         {"a full disk", [] {},
          "QDPROP_FULL_DISK_SUFFIX=catalogue.db-wal LD_PRELOAD='" QDPROP_FULL_DISK_LIBRARY
-         "' ASAN_OPTIONS=verify_asan_link_order=0 ",
+         "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ",
          "cannot be written: the disk is full", ""},
         // The page of the index a new record enters is overwritten, the file's size and times
         // kept: the stamp still names the file, so no check runs before the sheet shows.

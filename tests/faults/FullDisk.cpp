@@ -25,6 +25,15 @@ bool IsFull(int fd) {
            std::memcmp(path + n - length, suffix, length) == 0;
 }
 
+// Whether the write to `fd` fails, with errno set as on a full disk.
+bool Refused(int fd) {
+    if (!IsFull(fd)) {
+        return false;
+    }
+    errno = ENOSPC;
+    return true;
+}
+
 template <typename Fn>
 Fn Next(const char* name) {
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
@@ -37,27 +46,15 @@ Fn Next(const char* name) {
 
 INTERPOSED ssize_t write(int fd, const void* data, size_t size) {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
-    if (IsFull(fd)) {
-        errno = ENOSPC;
-        return -1;
-    }
-    return next(fd, data, size);
+    return Refused(fd) ? -1 : next(fd, data, size);
 }
 
 INTERPOSED ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    if (IsFull(fd)) {
-        errno = ENOSPC;
-        return -1;
-    }
-    return next(fd, data, size, offset);
+    return Refused(fd) ? -1 : next(fd, data, size, offset);
 }
 
 INTERPOSED ssize_t pwrite64(int fd, const void* data, size_t size, off64_t offset) {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-    if (IsFull(fd)) {
-        errno = ENOSPC;
-        return -1;
-    }
-    return next(fd, data, size, offset);
+    return Refused(fd) ? -1 : next(fd, data, size, offset);
 }
