@@ -2,22 +2,12 @@
 // read of the page and every line of the report. Aborts when a report breaks its contract.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzRequire.h"
 #include "qdprop/exif/Exif.h"
 #include "qdprop/exif/ExifReport.h"
 #include "qdprop/exif/MemoryByteSource.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr LPCWSTR kPath = L"Z:\\fuzz\\DSC00001.JPG";
