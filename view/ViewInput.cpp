@@ -38,7 +38,10 @@ const KeyRow kKeyRows[] = {
     {Qt::Key_Right, kCtrl, Key::CtrlRight},     {Qt::Key_Backspace, kNone, Key::Backspace},
     {Qt::Key_Delete, kNone, Key::Delete},       {Qt::Key_A, kCtrl, Key::CtrlA},
     {Qt::Key_C, kCtrl, Key::CtrlC},             {Qt::Key_X, kCtrl, Key::CtrlX},
-    {Qt::Key_V, kCtrl, Key::CtrlV},
+    {Qt::Key_V, kCtrl, Key::CtrlV},             {Qt::Key_Tab, kCtrl, Key::CtrlTab},
+    {Qt::Key_Backtab, kCtrl | kShift, Key::CtrlShiftTab},
+    {Qt::Key_Tab, kCtrl | kShift, Key::CtrlShiftTab},
+    {Qt::Key_PageDown, kCtrl, Key::CtrlPageDown}, {Qt::Key_PageUp, kCtrl, Key::CtrlPageUp},
 };
 
 // A key press as the model's keys, letters and mnemonics; the window's rules decide what it

@@ -20,6 +20,7 @@
 #include "EditText.h"
 #include "OwnerDrawWidget.h"
 #include "ViewRuntime.h"
+#include "platform/afx/Navigation.h"
 #include "platform/afx/WindowClasses.h"
 
 namespace view {
@@ -38,6 +39,8 @@ bool NotAWheel(const MouseInput& input) { return input.kind != MouseInput::Kind:
 
 bool Has(HWND hwnd, DWORD bits) { return (hwnd->style & bits) == bits; }
 QString Text(HWND hwnd) { return QString::fromStdWString(hwnd->text); }
+// A caption with the letter of its access key marked for the style to underline.
+QString Caption(HWND hwnd) { return QString::fromStdWString(CaptionWithAccessKey(hwnd)); }
 
 // A read-only edit shows the dialog's face behind its text, as the system's does.
 void ShowReadOnly(QWidget* edit, bool readOnly) {
@@ -202,7 +205,7 @@ QWidget* CreatePushButton(HWND hwnd, QWidget* parent, ActFunction act) {
 }
 void SyncPushButton(HWND hwnd, QWidget* widget) {
     auto* button = static_cast<QPushButton*>(widget);
-    button->setText(Text(hwnd));
+    button->setText(Caption(hwnd));
     button->setDefault(ButtonTypeOf(hwnd) == ButtonType::DefaultPush);
 }
 
@@ -214,7 +217,7 @@ QWidget* CreateCheckBox(HWND hwnd, QWidget* parent, ActFunction act) {
 }
 void SyncCheckBox(HWND hwnd, QWidget* widget) {
     auto* box = static_cast<QCheckBox*>(widget);
-    box->setText(Text(hwnd));
+    box->setText(Caption(hwnd));
     box->setChecked(hwnd->check == BST_CHECKED);
 }
 
@@ -232,7 +235,7 @@ QWidget* CreateGroupBox(HWND, QWidget* parent, ActFunction) {
     return group;
 }
 void SyncGroupBox(HWND hwnd, QWidget* widget) {
-    static_cast<QGroupBox*>(widget)->setTitle(WithoutMnemonic(hwnd->text));
+    static_cast<QGroupBox*>(widget)->setTitle(Caption(hwnd));
 }
 
 bool TakesOwnerDraw(HWND hwnd) { return ButtonTypeOf(hwnd) == ButtonType::OwnerDraw; }
@@ -376,8 +379,10 @@ QWidget* CreateStatic(HWND hwnd, QWidget* parent, ActFunction) {
     return label;
 }
 void SyncStatic(HWND hwnd, QWidget* widget) {
-    static_cast<QLabel*>(widget)->setText(Has(hwnd, SS_NOPREFIX) ? Text(hwnd)
-                                                                 : WithoutMnemonic(hwnd->text));
+    // A label marks its letter only where it has a buddy to take it (the mirror's).
+    static_cast<QLabel*>(widget)->setText(Has(hwnd, SS_NOPREFIX)  ? Text(hwnd)
+                                          : AccessKeyOf(hwnd) != 0 ? Caption(hwnd)
+                                                                   : WithoutMnemonic(hwnd->text));
 }
 
 // --- lists

@@ -1,8 +1,12 @@
 #include "WindowMirror.h"
 
+#include <QLabel>
+
 #include "FitTip.h"
 #include "WidgetTable.h"
 #include "platform/afx/Accessibility.h"
+#include "platform/afx/Navigation.h"
+#include "platform/afx/WindowClasses.h"
 
 namespace view {
 
@@ -87,16 +91,31 @@ void WindowMirror::Sync(HWND hwnd) {
     widget->setEnabled((hwnd->style & WS_DISABLED) == 0);
     kind.sync(hwnd, widget);
     widget->setToolTip(TipForCutText(hwnd, widget));
-    // A name may come from a neighbour (the label beside a field, a repeated caption), so a
-    // change of one control may rename the others of its window.
-    for (HWND sibling : hwnd->parent != nullptr ? hwnd->parent->children : std::vector<HWND>{hwnd}) {
-        if (QWidget* named = WidgetOf(sibling); named != nullptr) {
-            const QString name = QString::fromStdWString(AccessibleName(sibling));
-            if (named->accessibleName() != name) {
-                named->setAccessibleName(name);
-            }
+    if (!m_refreshing) {
+        Refresh(TopLevelOf(hwnd));
+    }
+}
+
+void WindowMirror::Refresh(HWND top) {
+    m_refreshing = true;
+    for (const auto& [hwnd, entry] : m_entries) {
+        if (entry.widget.isNull() || TopLevelOf(hwnd) != top) {
+            continue;
+        }
+        const QString name = QString::fromStdWString(AccessibleName(hwnd));
+        if (entry.widget->accessibleName() != name) {
+            entry.widget->setAccessibleName(name);
+        }
+        if (const auto caption = RowOf(hwnd).caption; caption != nullptr && caption(hwnd)) {
+            entry.kind->sync(hwnd, entry.widget);
+        }
+        // A label shows its access key only with a buddy: the control its letter focuses.
+        if (auto* label = qobject_cast<QLabel*>(entry.widget.data()); label != nullptr) {
+            const bool keyed = AccessKeyOf(hwnd) != 0;
+            label->setBuddy(keyed ? WidgetOf(NextTabStop(top, hwnd, false)) : nullptr);
         }
     }
+    m_refreshing = false;
 }
 
 void WindowMirror::Drop(HWND hwnd) {
@@ -129,7 +148,8 @@ void WindowMirror::OnWindowChanged(HWND hwnd, WindowChange change) {
             return;
         case WindowChange::Focus:
             if (QWidget* widget = WidgetOf(hwnd); widget != nullptr && widget->isVisible()) {
-                widget->setFocus(Qt::OtherFocusReason);
+                // As Tab moves it, so the style draws the focus on the control that has it.
+                widget->setFocus(Qt::TabFocusReason);
             }
             return;
         case WindowChange::Invalidated:

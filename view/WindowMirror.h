@@ -38,6 +38,9 @@ private:
     ~WindowMirror() override;
     void Build(HWND hwnd, QWidget* parent);
     void Sync(HWND hwnd);
+    // Names and access keys hang on the other controls of a window (the label beside a field,
+    // the letter another caption took): brings those of every control of `top` up to date.
+    void Refresh(HWND top);
     void Drop(HWND hwnd);
     // What the widgets are given: runs the action with the act set now.
     static void Run(const std::function<void(WindowOperator&)>& action);
@@ -47,6 +50,7 @@ private:
         const WidgetKind* kind = nullptr;
     };
     std::unordered_map<HWND, Entry> m_entries;
+    bool m_refreshing = false;
     std::unordered_map<const QObject*, HWND> m_windows;
     ActFunction m_act;
 };

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "platform/afx/Navigation.h"
 #include "platform/afx/Accessibility.h"
 #include "platform/afx/Desktop.h"
 #include "platform/afx/PropertySheet.h"
@@ -61,11 +62,13 @@ QString ExpectedText(HWND hwnd) {
     switch (hwnd->cls) {
         case WindowClass::Static:
             return (hwnd->style & SS_NOPREFIX) != 0 ? QString::fromStdWString(hwnd->text)
+                   : AccessKeyOf(hwnd) != 0         ? QString::fromStdWString(CaptionWithAccessKey(hwnd))
                                                     : view::WithoutMnemonic(hwnd->text);
         case WindowClass::Button:
-            return (hwnd->style & BS_TYPEMASK) == BS_GROUPBOX ? view::WithoutMnemonic(hwnd->text)
-                   : (hwnd->style & BS_TYPEMASK) == BS_OWNERDRAW ? QString()
-                                                                  : QString::fromStdWString(hwnd->text);
+            // Captions with their access key marked for the style to underline.
+            return (hwnd->style & BS_TYPEMASK) == BS_OWNERDRAW
+                       ? QString()
+                       : QString::fromStdWString(CaptionWithAccessKey(hwnd));
         case WindowClass::Edit:
             return view::ShownText(hwnd->text);
         case WindowClass::ComboBox:

@@ -21,6 +21,7 @@
 
 #include "app/qdprop/DocumentRecord.h"
 #include "platform/afx/Clipboard.h"
+#include "platform/afx/PropertySheet.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/win32/DriveNamespace.h"
 #include "qdprop/ControlIds.h"
@@ -483,6 +484,31 @@ TEST(ViewKeyboardTest, EnterInTheSheetsMemoBoxAndInASingleLineEdit) {
             EXPECT_EQ(record.strMemo.Str(), c.memo);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The library's sheet: the page keys on the widgets show the pages the model's keys show.
+TEST(ViewKeyboardTest, PageKeysOnTheSheetsWidgets) {
+    ASSERT_NE(View(), nullptr);
+    TestProfile profile;
+    FilePropRecord record;
+    std::string error;
+    ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
+    std::vector<int> pages;
+    const std::vector<Press> presses = {K(Qt::Key_Tab, Qt::ControlModifier),
+                                        K(Qt::Key_PageDown, Qt::ControlModifier),
+                                        K(Qt::Key_PageDown, Qt::ControlModifier),
+                                        K(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier),
+                                        K(Qt::Key_PageUp, Qt::ControlModifier),
+                                        K(Qt::Key_Escape)};
+    PressOnWidgets(presses, [&] { ShowFileProp(nullptr, &record, TRUE); }, {},
+                   [&](WindowOperator& op) {
+                       pages.push_back(GetDlgItem(op.Window(), AFX_IDC_TAB_CONTROL)->curSel);
+                   });
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 0, 2, 1}));
 }
 
 }  // namespace
