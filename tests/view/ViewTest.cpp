@@ -293,6 +293,16 @@ const Flow kFlows[] = {
      }},
 };
 
+// Shows the sheet of a picture, with its picture facts, to the agent, with no owner.
+void ShowPictureSheet(const wchar_t* path, CAgent* agent) {
+    FilePropRecord record;
+    std::string error;
+    QVERIFY2(FillDocumentRecord(path, record, &error), error.c_str());
+    FillPictureFacts(path, record);
+    ScopedAgent scoped(agent);
+    ShowFileProp(nullptr, &record, TRUE);
+}
+
 // The colour at a point of the widget's picture, in its logical pixels.
 QColor PixelAt(const QImage& image, const QPoint& at) {
     const double ratio = image.devicePixelRatio();
@@ -430,14 +440,7 @@ private slots:
         QImage picture(40, 30, QImage::Format_RGB888);
         picture.fill(Qt::gray);
         QVERIFY(picture.save(QString::fromStdString(profile.LinuxPath("Docs/grey.png")), "PNG"));
-        FilePropRecord record;
-        std::string error;
-        QVERIFY(FillDocumentRecord(L"C:\\Docs\\grey.png", record, &error));
-        FillPictureFacts(L"C:\\Docs\\grey.png", record);
-        {
-            ScopedAgent scoped(&agent);
-            ShowFileProp(nullptr, &record, TRUE);
-        }
+        ShowPictureSheet(L"C:\\Docs\\grey.png", &agent);
         QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
         QCOMPARE(agent.StepsLeft(), size_t{0});
     }
@@ -528,14 +531,7 @@ private slots:
                 QCOMPARE(lines, 6);
             })
             .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
-        FilePropRecord record;
-        std::string error;
-        QVERIFY(FillDocumentRecord(L"C:\\Docs\\halves.png", record, &error));
-        FillPictureFacts(L"C:\\Docs\\halves.png", record);
-        {
-            ScopedAgent scoped(&agent);
-            ShowFileProp(nullptr, &record, TRUE);
-        }
+        ShowPictureSheet(L"C:\\Docs\\halves.png", &agent);
         QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
         QCOMPARE(agent.StepsLeft(), size_t{0});
     }
