@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "EditText.h"
+#include "platform/afx/WindowClasses.h"
 
 namespace view {
 namespace {
@@ -20,27 +21,30 @@ struct Shown {
 };
 
 std::optional<Shown> ShownOf(HWND hwnd) {
-    switch (hwnd->cls) {
-        case WindowClass::Static:
-            return Shown{(hwnd->style & SS_NOPREFIX) != 0 ? QString::fromStdWString(hwnd->text)
-                                                          : WithoutMnemonic(hwnd->text),
-                         0, (hwnd->style & SS_CENTERIMAGE) == 0};
-        case WindowClass::Edit:
-            if ((hwnd->style & ES_MULTILINE) != 0 && (hwnd->style & ES_AUTOHSCROLL) == 0) {
-                return std::nullopt;  // a memo box scrolls its lines itself
-            }
-            return Shown{ShownText(hwnd->text), 8, false};
-        case WindowClass::Button: {
-            const DWORD type = hwnd->style & BS_TYPEMASK;
-            if (type == BS_OWNERDRAW || type == BS_GROUPBOX) {
-                return std::nullopt;
-            }
-            const bool box = type == BS_AUTOCHECKBOX;
-            return Shown{WithoutMnemonic(hwnd->text), box ? 20 : 8, false};
+    const WindowClassRow& row = RowOf(hwnd);
+    if (row.isLabel) {
+        return Shown{(hwnd->style & SS_NOPREFIX) != 0 ? QString::fromStdWString(hwnd->text)
+                                                      : WithoutMnemonic(hwnd->text),
+                     0, (hwnd->style & SS_CENTERIMAGE) == 0};
+    }
+    if (row.typable) {
+        if ((hwnd->style & ES_MULTILINE) != 0 && (hwnd->style & ES_AUTOHSCROLL) == 0) {
+            return std::nullopt;  // a memo box scrolls its lines itself
         }
-        default:
+        return Shown{ShownText(hwnd->text), 8, false};
+    }
+    switch (ButtonTypeOf(hwnd)) {
+        case ButtonType::Push:
+        case ButtonType::DefaultPush:
+            return Shown{WithoutMnemonic(hwnd->text), 8, false};
+        case ButtonType::CheckBox:
+            return Shown{WithoutMnemonic(hwnd->text), 20, false};
+        case ButtonType::GroupBox:
+        case ButtonType::OwnerDraw:
+        case ButtonType::Other:
             return std::nullopt;
     }
+    return std::nullopt;
 }
 
 }  // namespace

@@ -136,14 +136,11 @@ int RunExif(const std::string& folder, const std::string& path, ExifForm form) {
         }
         case ExifForm::Json: {
             nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-            std::wstring label;
-            std::wstring value;
-            for (const WORD* tag = ExifReportTags; read && *tag != 0; ++tag) {
-                if (FormatExifTag(&record, *tag, label, value, labels)) {
-                    lines.push_back({{"tag", *tag},
-                                     {"label", win32::Narrow(label)},
-                                     {"value", win32::Narrow(value)}});
-                }
+            for (const ExifReportLine& line : read ? ExifReportLines(record, labels)
+                                                   : std::vector<ExifReportLine>()) {
+                lines.push_back({{"tag", line.tag},
+                                 {"label", win32::Narrow(line.label)},
+                                 {"value", win32::Narrow(line.value)}});
             }
             std::cout << lines.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"
                       << std::flush;

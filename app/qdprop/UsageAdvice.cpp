@@ -13,6 +13,14 @@ std::vector<const CLI::App*> CommandsOf(const CLI::App& command) {
     return command.get_subcommands([](const CLI::App*) { return true; });
 }
 
+// The command's command of that name; null when it has none.
+const CLI::App* CommandNamed(const CLI::App& command, const std::string& name) {
+    const std::vector<const CLI::App*> commands = CommandsOf(command);
+    const auto sub = std::find_if(commands.begin(), commands.end(),
+                                  [&](const CLI::App* c) { return c->check_name(name); });
+    return sub == commands.end() ? nullptr : *sub;
+}
+
 // The words that name a command after the tool's name ("catalogue list"); empty for the tool.
 std::string WordsOf(const CLI::App& command) {
     const CLI::App* parent = command.get_parent();
@@ -106,16 +114,14 @@ std::string UsageAdvice(const CLI::App& tool, const std::vector<std::string>& ar
             isValue = equals == std::string::npos && option->get_type_size_max() > 0;
             continue;
         }
-        const std::vector<const CLI::App*> commands = CommandsOf(*command);
-        if (commands.empty()) {
+        if (CommandsOf(*command).empty()) {
             continue;  // one of the command's own arguments
         }
-        const auto sub = std::find_if(commands.begin(), commands.end(),
-                                      [&](const CLI::App* c) { return c->check_name(arg); });
-        if (sub == commands.end()) {
+        const CLI::App* sub = CommandNamed(*command, arg);
+        if (sub == nullptr) {
             return UnknownCommand(*command, arg);
         }
-        command = *sub;
+        command = sub;
     }
     if (isValue) {
         return Prefix(*command) + "option '" + args.back() + "' needs a value; " + HelpOf(*command);
@@ -136,14 +142,13 @@ std::string UsageAdvice(const CLI::App& tool, const std::vector<std::string>& ar
 std::string HelpOfCommand(const CLI::App& tool, const std::vector<std::string>& words) {
     const CLI::App* command = &tool;
     for (const std::string& word : words) {
-        const std::vector<const CLI::App*> commands = CommandsOf(*command);
-        const auto sub = std::find_if(commands.begin(), commands.end(),
-                                      [&](const CLI::App* c) { return c->check_name(word); });
-        if (sub == commands.end()) {
-            throw BadInput(commands.empty() ? "'" + WordsOf(*command) + "' has no command '" + word + "'"
-                                            : UnknownCommand(*command, word));
+        const CLI::App* sub = CommandNamed(*command, word);
+        if (sub == nullptr) {
+            throw BadInput(CommandsOf(*command).empty()
+                               ? "'" + WordsOf(*command) + "' has no command '" + word + "'"
+                               : UnknownCommand(*command, word));
         }
-        command = *sub;
+        command = sub;
     }
     // From the formatter: the tool's own help() would show the help of the command parsed.
     const std::string name = WordsOf(*command);

@@ -308,17 +308,22 @@ BOOL FormatExifTag(const ExifInfoRecord* record, WORD tag, std::wstring& label, 
     return TRUE;
 }
 
-std::wstring ExifReportText(const ExifInfoRecord& record, const ExifLabelLookup& labels) {
-    std::wstring text;
+std::vector<ExifReportLine> ExifReportLines(const ExifInfoRecord& record, const ExifLabelLookup& labels) {
+    std::vector<ExifReportLine> lines;
     std::wstring label;
     std::wstring value;
     for (const WORD* tag = ExifReportTags; *tag != 0; ++tag) {
         if (FormatExifTag(&record, *tag, label, value, labels)) {
-            text += label;
-            text += L" = ";
-            text += value;
-            text += L"\r\n";
+            lines.push_back({*tag, label, value});
         }
+    }
+    return lines;
+}
+
+std::wstring ExifReportText(const ExifInfoRecord& record, const ExifLabelLookup& labels) {
+    std::wstring text;
+    for (const ExifReportLine& line : ExifReportLines(record, labels)) {
+        text += line.label + L" = " + line.value + L"\r\n";
     }
     return text;
 }

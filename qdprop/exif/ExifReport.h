@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/WinTypes.h"
 #include "qdprop/exif/ExifInfoRecord.h"
@@ -30,5 +31,15 @@ ExifLabelLookup ExifDefaultLabels();
 BOOL FormatExifTag(const ExifInfoRecord* record, WORD tag, std::wstring& label, std::wstring& value,
                    const ExifLabelLookup& labels);
 
-// Every line, the last one too, ends in "\r\n"; empty when no reported tag is present.
+// One line of the report: a present tag with its label and value text.
+struct ExifReportLine {
+    WORD tag;
+    std::wstring label;
+    std::wstring value;
+};
+// The report's lines in ExifReportTags order; empty when no reported tag is present.
+std::vector<ExifReportLine> ExifReportLines(const ExifInfoRecord& record, const ExifLabelLookup& labels);
+
+// The lines as "label = value", every line, the last one too, ending in "\r\n"; empty when no
+// reported tag is present.
 std::wstring ExifReportText(const ExifInfoRecord& record, const ExifLabelLookup& labels);

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "view/ViewAgent.h"
 #include "view/EditText.h"
 #include "view/ViewApi.h"
+#include "view/ViewInput.h"
 #include "view/WindowMirror.h"
 
 namespace {
@@ -70,50 +72,17 @@ void PressOnModel(WindowOperator& op, const Press& press) {
         }
         return;
     }
-    if (press.modifiers == Qt::AltModifier && press.key == Qt::Key_Down) {
-        op.PressKey(Key::AltDown);
-        return;
-    }
-    if (press.modifiers == Qt::AltModifier) {
+    if (press.modifiers == Qt::AltModifier && press.key >= Qt::Key_A && press.key <= Qt::Key_Z) {
         op.PressMnemonic(static_cast<wchar_t>(L'a' + (press.key - Qt::Key_A)));
         return;
     }
-    const bool shift = (press.modifiers & Qt::ShiftModifier) != 0;
-    const bool ctrl = (press.modifiers & Qt::ControlModifier) != 0;
-    switch (press.key) {
-        case Qt::Key_Tab:
-            return op.PressKey(shift ? Key::ShiftTab : Key::Tab);
-        case Qt::Key_Return:
-            return op.PressKey(ctrl ? Key::CtrlEnter : Key::Enter);
-        case Qt::Key_Escape:
-            return op.PressKey(Key::Escape);
-        case Qt::Key_Space:
-            return op.PressKey(Key::Space);
-        case Qt::Key_Down:
-            return op.PressKey(Key::Down);
-        case Qt::Key_Home:
-            return op.PressKey(shift ? Key::ShiftHome : Key::Home);
-        case Qt::Key_End:
-            return op.PressKey(shift ? Key::ShiftEnd : Key::End);
-        case Qt::Key_Left:
-            return op.PressKey(shift ? Key::ShiftLeft : ctrl ? Key::CtrlLeft : Key::Left);
-        case Qt::Key_Right:
-            return op.PressKey(shift ? Key::ShiftRight : ctrl ? Key::CtrlRight : Key::Right);
-        case Qt::Key_Backspace:
-            return op.PressKey(Key::Backspace);
-        case Qt::Key_Delete:
-            return op.PressKey(Key::Delete);
-        case Qt::Key_A:
-            return op.PressKey(Key::CtrlA);
-        case Qt::Key_C:
-            return op.PressKey(Key::CtrlC);
-        case Qt::Key_X:
-            return op.PressKey(Key::CtrlX);
-        case Qt::Key_V:
-            return op.PressKey(Key::CtrlV);
-        default:
-            ADD_FAILURE() << "no such key in this table: " << press.key;
+    // The view's own table names the model's key; the cases' expected outcomes check it.
+    const QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers);
+    if (const std::optional<Key> key = view::ModelKey(event); key) {
+        op.PressKey(*key);
+        return;
     }
+    ADD_FAILURE() << "the model has no key for " << press.key;
 }
 
 void PressAll(WindowOperator& op, const std::vector<Press>& presses) {
