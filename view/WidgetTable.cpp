@@ -383,7 +383,9 @@ void SyncStatic(HWND hwnd, QWidget* widget) {
     // with a buddy and no letter doubles its ampersands, which would otherwise mark one.
     auto* label = static_cast<QLabel*>(widget);
     const bool keyed = !Has(hwnd, SS_NOPREFIX) && AccessKeyOf(hwnd) != 0;
-    QString text = Has(hwnd, SS_NOPREFIX) ? Text(hwnd) : keyed ? Caption(hwnd) : WithoutMnemonic(hwnd->text);
+    QString text = Has(hwnd, SS_NOPREFIX) ? Text(hwnd)
+                   : keyed                ? Caption(hwnd)
+                                          : WithoutMnemonic(hwnd->text);
     if (!keyed && label->buddy() != nullptr) {
         text.replace('&', "&&");
     }
