@@ -14,7 +14,7 @@
 // Information page: strAuthor, strKeywords, strMemo, strYear ("%.4d"), strMonth, strDay
 // ("%.2d"), also when the user changed nothing. And whatever button closed the sheet: hDib, for
 // a server picture that has a local copy, becomes a new bitmap that then belongs to the host
-// (the earlier one stays the host's to release). No other field is ever written; fields a host
+// (the earlier one stays the host's to release), which releases it with QDPropDeleteBitmap. No other field is ever written; fields a host
 // keeps after pImage are never read.
 //
 // Threads: the record is used only on the thread that calls ShowFileProp, during the call.
@@ -55,3 +55,6 @@ struct FilePropRecord {
     CString strModDay;
     GpImage* pImage = nullptr;  // a picture ready for drawing; when set, the preview uses it alone
 };
+
+// Releases a bitmap the library handed to the host in hDib; null does nothing.
+extern "C" QDPROP_EXPORT void QDPropDeleteBitmap(HDIB dib);

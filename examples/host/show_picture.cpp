@@ -57,5 +57,6 @@ int main(int argc, char** argv) {
             std::printf("changed %s = \"%ls\"\n", name, (record.*field).GetString());
         }
     }
+    QDPropDeleteBitmap(record.hDib);  // a server picture's bitmap is the host's to release
     return result == 1 ? 0 : 1;
 }

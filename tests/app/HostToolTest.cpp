@@ -34,7 +34,9 @@ TEST_F(HostToolTest, ExportsOnlyTheEntryPoints) {
         const char* library;
         const char* entryPoints;
     } rows[] = {
-        {"libqdprop.so", "QDPropSetProfileFolder\nQDPropVersion\nShowFileProp\nShowFolderProp\n"},
+        {"libqdprop.so",
+         "QDPropDeleteBitmap\nQDPropSetProfileFolder\nQDPropVersion\nShowFileProp\n"
+         "ShowFolderProp\n"},
         {"libqdview.so", "QDViewAgent\nQDViewScreenshot\nQDViewSetOwner\n"},
     };
     for (const auto& row : rows) {
