@@ -384,10 +384,17 @@ QWidget* CreateStatic(HWND hwnd, QWidget* parent, ActFunction) {
     return label;
 }
 void SyncStatic(HWND hwnd, QWidget* widget) {
-    // A label marks its letter only where it has a buddy to take it (the mirror's).
-    static_cast<QLabel*>(widget)->setText(Has(hwnd, SS_NOPREFIX)  ? Text(hwnd)
-                                          : AccessKeyOf(hwnd) != 0 ? Caption(hwnd)
-                                                                   : WithoutMnemonic(hwnd->text));
+    // A label marks its letter only where it has a buddy to take it (the mirror's); a label
+    // with a buddy and no letter doubles its ampersands, which would otherwise mark one.
+    auto* label = static_cast<QLabel*>(widget);
+    const bool keyed = !Has(hwnd, SS_NOPREFIX) && AccessKeyOf(hwnd) != 0;
+    QString text = Has(hwnd, SS_NOPREFIX) ? Text(hwnd)
+                   : keyed                ? Caption(hwnd)
+                                          : WithoutMnemonic(hwnd->text);
+    if (!keyed && label->buddy() != nullptr) {
+        text.replace('&', "&&");
+    }
+    label->setText(text);
 }
 
 // --- lists

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "AccessibleWindow.h"
 #include "FitTip.h"
 #include "WidgetTable.h"
 #include "platform/afx/Accessibility.h"
@@ -21,7 +22,10 @@ void DropAction(const std::function<void(WindowOperator&)>&) {}
 
 }  // namespace
 
-WindowMirror::WindowMirror() : m_act(DropAction) { AddWindowObserver(this); }
+WindowMirror::WindowMirror() : m_act(DropAction) {
+    AddWindowObserver(this);
+    InstallAccessibleWindows();
+}
 
 WindowMirror::~WindowMirror() { RemoveWindowObserver(this); }
 
@@ -98,21 +102,37 @@ void WindowMirror::Sync(HWND hwnd) {
 
 void WindowMirror::Refresh(HWND top) {
     m_refreshing = true;
+    // The field each label names: the label's buddy, so that a reader links the two.
+    std::unordered_map<HWND, HWND> fieldOf;
+    for (const auto& [hwnd, entry] : m_entries) {
+        if (!entry.widget.isNull() && TopLevelOf(hwnd) == top) {
+            if (HWND label = LabelOf(hwnd); label != nullptr) {
+                fieldOf.emplace(label, hwnd);
+            }
+        }
+    }
     for (const auto& [hwnd, entry] : m_entries) {
         if (entry.widget.isNull() || TopLevelOf(hwnd) != top) {
             continue;
+        }
+        // A label's buddy is the field it names, else the control its letter focuses; it
+        // shows its access key only with one.
+        auto* label = qobject_cast<QLabel*>(entry.widget.data());
+        if (label != nullptr) {
+            const auto field = fieldOf.find(hwnd);
+            const bool keyed = AccessKeyOf(hwnd) != 0;
+            label->setBuddy(field != fieldOf.end() ? WidgetOf(field->second)
+                            : keyed                ? WidgetOf(NextTabStop(top, hwnd, false))
+                                                   : nullptr);
         }
         const QString name = QString::fromStdWString(AccessibleName(hwnd));
         if (entry.widget->accessibleName() != name) {
             entry.widget->setAccessibleName(name);
         }
-        if (const auto caption = RowOf(hwnd).caption; caption != nullptr && caption(hwnd)) {
+        // A caption's letter, and a label's text with its buddy, hang on the other controls.
+        if (const auto caption = RowOf(hwnd).caption;
+            label != nullptr || (caption != nullptr && caption(hwnd))) {
             entry.kind->sync(hwnd, entry.widget);
-        }
-        // A label shows its access key only with a buddy: the control its letter focuses.
-        if (auto* label = qobject_cast<QLabel*>(entry.widget.data()); label != nullptr) {
-            const bool keyed = AccessKeyOf(hwnd) != 0;
-            label->setBuddy(keyed ? WidgetOf(NextTabStop(top, hwnd, false)) : nullptr);
         }
     }
     m_refreshing = false;

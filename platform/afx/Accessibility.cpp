@@ -173,3 +173,15 @@ AccessibleRole AccessibleRoleOf(HWND control) {
     const auto role = RowOf(control).role;
     return role != nullptr ? role(control) : AccessibleRole::Window;
 }
+
+std::wstring AccessibleDescription(HWND window) {
+    if (!IsKind(window, WindowKind::MessageBox)) {
+        return std::wstring();
+    }
+    for (HWND child : window->children) {
+        if (RowOf(child).isLabel) {
+            return child->text;
+        }
+    }
+    return std::wstring();
+}

@@ -66,6 +66,10 @@ INT_PTR CDesktop::RunModal(HWND window) {
     return window->modalResult;
 }
 
+bool CDesktop::IsModal(HWND window) const {
+    return std::find(m_modal.begin(), m_modal.end(), window) != m_modal.end();
+}
+
 int CDesktop::MessageBox(LPCWSTR text, LPCWSTR caption, UINT style) {
     const std::wstring body = text != nullptr ? text : L"";
     m_shown.push_back({body, style});

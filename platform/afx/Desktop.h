@@ -42,6 +42,8 @@ public:
     int MessageBox(LPCWSTR text, LPCWSTR caption, UINT style);
 
     HWND Top() const { return m_modal.empty() ? nullptr : m_modal.back(); }
+    // Whether the window runs a modal loop now (it or one on top of it is being operated).
+    bool IsModal(HWND window) const;
     const std::vector<ShownMessage>& Shown() const { return m_shown; }
     void ClearShown() { m_shown.clear(); }
     // Windows the agent left open since the last Reset, by caption.

@@ -25,6 +25,7 @@ enum class WindowKind {
 enum class AccessibleRole {
     Window,
     Dialog,
+    Alert,  // a message box: its caption the name, its text the description
     PageTabList,
     PushButton,
     CheckBox,

@@ -4,6 +4,8 @@
 // same result, record, messages, message boxes and files as the same actions in a script.
 #include <sys/stat.h>
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -27,6 +30,8 @@
 #include "app/qdprop/PictureFacts.h"
 #include "app/qdprop/RecordJson.h"
 #include "app/qdprop/Script.h"
+#include "platform/afx/Accessibility.h"
+#include "platform/afx/Navigation.h"
 #include "platform/afx/PaintRecord.h"
 #include "platform/afx/PropertySheet.h"
 #include "platform/afx/StepAgent.h"
@@ -303,6 +308,47 @@ void ShowPictureSheet(const wchar_t* path, CAgent* agent) {
     ShowFileProp(nullptr, &record, TRUE);
 }
 
+// What a screen reader gets of the window on top: the role, a name and the modal state of the
+// window, and every shown field that a label names linked to it (labelled-by). `fields` must be
+// among them, so that the check is never empty.
+void CheckAccessible(HWND window, QAccessible::Role role, std::initializer_list<int> fields) {
+    view::WindowMirror& mirror = view::WindowMirror::Instance();
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(mirror.TopLevel(window));
+    QVERIFY(top != nullptr);
+    QCOMPARE(top->role(), role);
+    QVERIFY(!top->text(QAccessible::Name).isEmpty());
+    QVERIFY(top->state().modal);
+    std::set<int> linked;
+    const HWND page = ShownPage(window);
+    for (HWND control : ControlOrder(window)) {
+        const HWND label = LabelOf(control);
+        if ((control->parent != window && control->parent != page) || !IsWindowVisible(control) ||
+            label == nullptr || !RowOf(label).isLabel) {
+            continue;
+        }
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(mirror.WidgetOf(control));
+        QAccessibleInterface* named = QAccessible::queryAccessibleInterface(mirror.WidgetOf(label));
+        QVERIFY(field != nullptr && named != nullptr);
+        // Qt's interface of a list or tree reports no relations of its own: the label's
+        // label-for side stands for both there.
+        bool found = qobject_cast<QAbstractItemView*>(mirror.WidgetOf(control)) != nullptr;
+        for (const auto& [other, relation] : field->relations(QAccessible::Label)) {
+            found = found || other == named;
+        }
+        QVERIFY2(found, qPrintable(QString("control %1 is not labelled by %2")
+                                       .arg(control->id).arg(label->id)));
+        bool labels = false;
+        for (const auto& [other, relation] : named->relations(QAccessible::Labelled)) {
+            labels = labels || other == field;
+        }
+        QVERIFY2(labels, qPrintable(QString("label %1 is not for %2").arg(label->id).arg(control->id)));
+        linked.insert(control->id);
+    }
+    for (int id : fields) {
+        QVERIFY2(linked.count(id) != 0, qPrintable(QString("control %1 has no label").arg(id)));
+    }
+}
+
 // The colour at a point of the widget's picture, in its logical pixels.
 QColor PixelAt(const QImage& image, const QPoint& at) {
     const double ratio = image.devicePixelRatio();
@@ -477,6 +523,58 @@ private slots:
         Run(true, &agent);
         QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
         QCOMPARE(agent.StepsLeft(), size_t{0});
+    }
+
+    // The sheet's pages, the glossary, the folder dialog, Inbox Settings, the folder chooser
+    // and a message box as a screen reader gets them.
+    void windowsAsAScreenReaderGetsThem() {
+        TestProfile profile;
+        CStepAgent sheet;
+        sheet.Then([](WindowOperator& op) { CheckAccessible(op.Window(), QAccessible::Dialog, {1020}); })
+            .Then([](WindowOperator& op) { op.ShowPage(1); })
+            .Then([](WindowOperator& op) { CheckAccessible(op.Window(), QAccessible::Dialog, {1045}); })
+            .Then([](WindowOperator& op) { op.ShowPage(2); })
+            .Then([](WindowOperator& op) {
+                CheckAccessible(op.Window(), QAccessible::Dialog, {});
+                op.ShowPage(0);
+                op.Click(1031);  // the glossary over the sheet
+            })
+            .Then([](WindowOperator& op) { CheckAccessible(op.Window(), QAccessible::Dialog, {}); })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+        Run(false, &sheet);
+        QVERIFY2(!sheet.HasFailed(), sheet.Failure().c_str());
+        QCOMPARE(sheet.StepsLeft(), size_t{0});
+
+        const auto dialog = [](WindowOperator& op) { CheckAccessible(op.Window(), QAccessible::Dialog, {}); };
+        CStepAgent folder;
+        folder.Then(dialog)
+            .Then([](WindowOperator& op) {
+                op.Click(1054);
+                op.Click(1055);  // inbox settings
+            })
+            .Then(dialog)
+            .Then([](WindowOperator& op) {
+                op.Click(1058);
+                op.Click(1061);  // the folder chooser
+            })
+            .Then(dialog)
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); })
+            .Then([](WindowOperator& op) { op.Click(IDOK); })  // no local folder: a message
+            .Then([](WindowOperator& op) {
+                CheckAccessible(op.Window(), QAccessible::AlertMessage, {});
+                QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
+                    view::WindowMirror::Instance().TopLevel(op.Window()));
+                QCOMPARE(box->text(QAccessible::Name), QString::fromStdWString(op.Window()->text));
+                QCOMPARE(box->text(QAccessible::Description), QString::fromStdWString(op.Text(0xFFFF)));
+                QVERIFY(!box->text(QAccessible::Description).isEmpty());
+            })
+            .Then([](WindowOperator& op) { op.Answer("ok"); })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); })
+            .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+        Run(true, &folder);
+        QVERIFY2(!folder.HasFailed(), folder.Failure().c_str());
+        QCOMPARE(folder.StepsLeft(), size_t{0});
     }
 
     // Red on the left half, blue on the right: the preview shows those colours inside the
