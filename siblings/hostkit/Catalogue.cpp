@@ -52,3 +52,23 @@ void CheckNotIntoItself(const std::string& oldKey, const std::string& newKey) {
                              Shown(oldKey));
     }
 }
+
+void MergeChanges(const std::vector<FieldChange>& changes,
+                  const std::function<std::optional<StoredField>(const std::string& name)>& storedNow,
+                  const std::function<void(const FieldChange&)>& write, StoreOutcome& outcome) {
+    for (const FieldChange& change : changes) {
+        const std::optional<StoredField> stored = storedNow(change.name);
+        switch (MergeField(change.loadedRevision, stored, change.value)) {
+            case MergeOutcome::Store:
+                write(change);
+                outcome.stored.push_back(change.name);
+                break;
+            case MergeOutcome::Unchanged:
+                break;
+            case MergeOutcome::Conflict:
+                outcome.conflicts.push_back(
+                    {change.name, stored ? std::optional(stored->value) : std::nullopt, change.value});
+                break;
+        }
+    }
+}

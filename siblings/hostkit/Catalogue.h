@@ -132,6 +132,12 @@ std::string CatalogueTakenMessage(const std::string& location, const std::string
 std::string CatalogueGoneMessage(const std::string& location, const std::string& key);
 // Throws CatalogueError when `newKey` lies in the folder `oldKey`.
 void CheckNotIntoItself(const std::string& oldKey, const std::string& newKey);
+// The conflict rule over a store's changes, the same for every catalogue: each change is merged
+// with the field as stored now (`storedNow`: nullopt when not stored); one that may be stored is
+// handed to `write` and named in outcome.stored, one another run changed becomes a conflict.
+void MergeChanges(const std::vector<FieldChange>& changes,
+                  const std::function<std::optional<StoredField>(const std::string& name)>& storedNow,
+                  const std::function<void(const FieldChange&)>& write, StoreOutcome& outcome);
 
 // Whether `location` names a PostgreSQL server: a postgresql:// (or postgres://) URI.
 bool IsCatalogueServerUri(const std::string& location);

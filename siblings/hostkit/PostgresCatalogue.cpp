@@ -418,27 +418,20 @@ StoreOutcome PostgresCatalogue::Store(const std::string& key, RecordKind kind,
             stored[PQgetvalue(current.get(), row, 0)] = {PQgetvalue(current.get(), row, 1),
                                                          PgInt(current.get(), row, 2)};
         }
-        for (const FieldChange& change : changes) {
-            const auto it = stored.find(change.name);
-            const std::optional<StoredField> storedNow =
-                it != stored.end() ? std::optional<StoredField>(it->second) : std::nullopt;
-            switch (MergeField(change.loadedRevision, storedNow, change.value)) {
-                case MergeOutcome::Store:
-                    db.Exec("INSERT INTO qdprop_fields(record_id, name, value, revision, changed_at) "
-                            "VALUES ($1, $2, $3, 1, $4) ON CONFLICT (record_id, name) DO UPDATE SET "
-                            "value = excluded.value, revision = qdprop_fields.revision + 1, "
-                            "changed_at = excluded.changed_at",
-                            {id, change.name, change.value, now});
-                    outcome.stored.push_back(change.name);
-                    break;
-                case MergeOutcome::Unchanged:
-                    break;
-                case MergeOutcome::Conflict:
-                    outcome.conflicts.push_back(
-                        {change.name, storedNow ? std::optional(storedNow->value) : std::nullopt, change.value});
-                    break;
-            }
-        }
+        MergeChanges(
+            changes,
+            [&](const std::string& name) {
+                const auto it = stored.find(name);
+                return it != stored.end() ? std::optional<StoredField>(it->second) : std::nullopt;
+            },
+            [&](const FieldChange& change) {
+                db.Exec("INSERT INTO qdprop_fields(record_id, name, value, revision, changed_at) "
+                        "VALUES ($1, $2, $3, 1, $4) ON CONFLICT (record_id, name) DO UPDATE SET "
+                        "value = excluded.value, revision = qdprop_fields.revision + 1, "
+                        "changed_at = excluded.changed_at",
+                        {id, change.name, change.value, now});
+            },
+            outcome);
         if (!memoFile.empty()) {
             db.Exec("UPDATE qdprop_records SET memo_file = $1 WHERE id = $2 AND memo_file IS NULL",
                     {memoFile, id});

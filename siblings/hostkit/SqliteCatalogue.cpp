@@ -406,32 +406,27 @@ StoreOutcome SqliteCatalogue::Store(const std::string& key, RecordKind kind,
                                 "VALUES (?, ?, ?, 1, ?) ON CONFLICT(record_id, name) DO UPDATE SET "
                                 "value = excluded.value, revision = fields.revision + 1, "
                                 "changed_at = excluded.changed_at");
-        for (const FieldChange& change : changes) {
-            current.reset();
-            current.bind(1, id);
-            current.bind(2, change.name);
-            std::optional<StoredField> stored;
-            if (current.executeStep()) {
-                stored = StoredField{current.getColumn(0).getString(), current.getColumn(1).getInt64()};
-            }
-            switch (MergeField(change.loadedRevision, stored, change.value)) {
-                case MergeOutcome::Store:
-                    write.reset();
-                    write.bind(1, id);
-                    write.bind(2, change.name);
-                    write.bind(3, change.value);
-                    write.bind(4, now);
-                    write.exec();
-                    outcome.stored.push_back(change.name);
-                    break;
-                case MergeOutcome::Unchanged:
-                    break;
-                case MergeOutcome::Conflict:
-                    outcome.conflicts.push_back(
-                        {change.name, stored ? std::optional(stored->value) : std::nullopt, change.value});
-                    break;
-            }
-        }
+        MergeChanges(
+            changes,
+            [&](const std::string& name) {
+                current.reset();
+                current.bind(1, id);
+                current.bind(2, name);
+                std::optional<StoredField> stored;
+                if (current.executeStep()) {
+                    stored = StoredField{current.getColumn(0).getString(), current.getColumn(1).getInt64()};
+                }
+                return stored;
+            },
+            [&](const FieldChange& change) {
+                write.reset();
+                write.bind(1, id);
+                write.bind(2, change.name);
+                write.bind(3, change.value);
+                write.bind(4, now);
+                write.exec();
+            },
+            outcome);
         if (!memoFile.empty()) {
             SQLite::Statement memo(*m_db,
                                    "UPDATE records SET memo_file = ? WHERE id = ? AND memo_file IS NULL");

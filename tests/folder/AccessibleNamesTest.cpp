@@ -32,24 +32,14 @@ TEST(AccessibleNamesTest, FolderDialogAndInboxSettings) {
     record.strPath = L"C:\\Docs\\Inbox";
     ShowFolderProp(&record);
     EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
-    struct Case {
-        const std::map<int, std::wstring>* names;
-        int id;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
+    ExpectNames({
         {&folder, 1003, L"Author :"},             // the label before it
         {&folder, 1012, L"Author: +/-"},          // a repeated button says what it serves
         {&folder, 1011, L"Keywords: +/-"},
         {&inbox, 1057, L"Your e-mail folder:"},   // the check box that governs it
         {&inbox, 1060, L"Your e-mail folder: Browser..."},
         {&inbox, 1059, L"Fax folder or a special folder:"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        ASSERT_TRUE(c.names->count(c.id));
-        EXPECT_EQ(c.names->at(c.id), c.name);
-    }
+    });
 }
 
 }  // namespace

@@ -39,24 +39,14 @@ TEST(AccessibleNamesTest, SheetPagesAndGlossary) {
     record.strName = L"p.jpg";
     ShowFileProp(nullptr, &record, TRUE);
     EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
-    struct Case {
-        const std::map<int, std::wstring>* names;
-        int id;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
+    ExpectNames({
         {&info, 1020, L"Author :"},
         {&info, 1031, L"Author: +/-"},       // "+/-" twice: each says its field
         {&info, 1032, L"Keywords: +/-"},
         {&content, 1045, L"Unit:"},          // the label right above the combo box
         {&report, 1050, L"EXIF"},            // the page's one text box: the page's caption
         {&glossary, 1058, L"Author"},        // the group box around the list
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        ASSERT_TRUE(c.names->count(c.id));
-        EXPECT_EQ(c.names->at(c.id), c.name);
-    }
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -37,4 +38,19 @@ inline std::map<int, std::wstring> AccessibleNames(HWND window) {
         roles[control->id] = role;
     }
     return names;
+}
+
+// A control of a window whose names AccessibleNames gave, and the name it must have.
+struct ExpectedName {
+    const std::map<int, std::wstring>* names;
+    int id;
+    const wchar_t* name;
+};
+
+inline void ExpectNames(std::initializer_list<ExpectedName> cases) {
+    for (const ExpectedName& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(c.names->count(c.id));
+        EXPECT_EQ(c.names->at(c.id), c.name);
+    }
 }

@@ -162,6 +162,16 @@ struct Flow {
     std::function<void(Person&)> scenes;
 };
 
+// On the folder dialog: the inbox box ticked and its settings opened; once they are done,
+// `close` ends the folder dialog.
+Person& OpenInboxSettings(Person& p, int close) {
+    return p.Then([close](QWidget*) {
+        ClickOn(1054);
+        ClickOn(1055);
+        ClickOn(close);
+    });
+}
+
 const Flow kFlows[] = {
     {"authors through the glossary, Enter on it, OK", false,
      "click 1031\ntype 1059 Ada Lovelace\nclick 1056\ninsert 1059 Grace Hopper\nclick 1056\n"
@@ -244,11 +254,7 @@ const Flow kFlows[] = {
      "click 1054\nclick 1055\nclick 1056\nclick 1\nanswer ok\nclick 2\nclick 2\n",
      "Choose the e-mail folder",
      [](Person& p) {
-         p.Then([](QWidget*) {
-              ClickOn(1054);
-              ClickOn(1055);
-              ClickOn(IDCANCEL);
-          })
+         OpenInboxSettings(p, IDCANCEL)
              .Then([](QWidget*) {
                  ClickOn(1056);
                  ClickOn(IDOK);
@@ -261,11 +267,7 @@ const Flow kFlows[] = {
      "click 1\n",
      "INBOX.Sent",
      [](Person& p) {
-         p.Then([](QWidget*) {
-              ClickOn(1054);
-              ClickOn(1055);
-              ClickOn(IDOK);
-          })
+         OpenInboxSettings(p, IDOK)
              .Then([](QWidget*) {
                  ClickOn(1056);
                  ClickOn(1060);
@@ -278,11 +280,7 @@ const Flow kFlows[] = {
      "click 1\n",
      "C:\\QDProp\\Work",
      [](Person& p) {
-         p.Then([](QWidget*) {
-              ClickOn(1054);
-              ClickOn(1055);
-              ClickOn(IDOK);
-          })
+         OpenInboxSettings(p, IDOK)
              .Then([](QWidget*) {
                  ClickOn(1058);
                  ClickOn(1061);
