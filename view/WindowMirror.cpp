@@ -71,9 +71,16 @@ void WindowMirror::Build(HWND hwnd, QWidget* parent) {
     }
     m_entries[hwnd] = {widget, &kind};
     m_windows[widget] = hwnd;
+    // A window's names and letters are brought up to date once, when all of it is built.
+    const bool whole = !m_holdRefresh;
+    m_holdRefresh = true;
     Sync(hwnd);
     for (HWND child : hwnd->children) {
         Build(child, widget);
+    }
+    if (whole) {
+        m_holdRefresh = false;
+        Refresh(TopLevelOf(hwnd));
     }
 }
 
@@ -95,13 +102,13 @@ void WindowMirror::Sync(HWND hwnd) {
     widget->setEnabled((hwnd->style & WS_DISABLED) == 0);
     kind.sync(hwnd, widget);
     widget->setToolTip(TipForCutText(hwnd, widget));
-    if (!m_refreshing) {
+    if (!m_holdRefresh) {
         Refresh(TopLevelOf(hwnd));
     }
 }
 
 void WindowMirror::Refresh(HWND top) {
-    m_refreshing = true;
+    m_holdRefresh = true;
     // The field each label names: the label's buddy, so that a reader links the two.
     std::unordered_map<HWND, HWND> fieldOf;
     for (const auto& [hwnd, entry] : m_entries) {
@@ -135,7 +142,7 @@ void WindowMirror::Refresh(HWND top) {
             entry.kind->sync(hwnd, entry.widget);
         }
     }
-    m_refreshing = false;
+    m_holdRefresh = false;
 }
 
 void WindowMirror::Drop(HWND hwnd) {

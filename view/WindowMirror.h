@@ -50,7 +50,7 @@ private:
         const WidgetKind* kind = nullptr;
     };
     std::unordered_map<HWND, Entry> m_entries;
-    bool m_refreshing = false;
+    bool m_holdRefresh = false;  // while a window is built or refreshed
     std::unordered_map<const QObject*, HWND> m_windows;
     ActFunction m_act;
 };
