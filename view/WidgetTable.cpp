@@ -15,9 +15,9 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 #include "EditText.h"
+#include "FolderTreeWidget.h"
 #include "OwnerDrawWidget.h"
 #include "ViewRuntime.h"
 #include "platform/afx/Navigation.h"
@@ -29,10 +29,6 @@ namespace {
 constexpr int kComboHeight = 22;      // the closed box; the model's height includes the list
 
 const char* const kRouteProperty = "qdviewMouseRoute";
-
-// The part of a widget whose mouse input is the model's: the input router hands it to the
-// row's mouse column.
-void RouteMouse(QWidget* part) { part->setProperty(kRouteProperty, true); }
 
 // Input the model takes whole (wheel turns only scroll, which is the view's).
 bool NotAWheel(const MouseInput& input) { return input.kind != MouseInput::Kind::Wheel; }
@@ -412,63 +408,6 @@ bool MouseOnRows(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction 
     return NotAWheel(input);
 }
 
-// The folder chooser's list is a tree: "Computer", the folders down to the selection, each
-// inside the one before, and the selection's subfolders inside it.
-bool TakesFolderTree(HWND hwnd) { return hwnd->cls == WindowClass::FolderTree; }
-QWidget* CreateFolderTree(HWND, QWidget* parent, ActFunction) {
-    auto* tree = new QTreeWidget(parent);
-    tree->setHeaderHidden(true);
-    tree->setRootIsDecorated(true);
-    tree->setIndentation(14);
-    RouteMouse(tree->viewport());
-    return tree;
-}
-QString FolderName(const std::wstring& path) {
-    if (path.size() <= 3) {
-        return QString::fromStdWString(path);
-    }
-    return QString::fromStdWString(path.substr(path.find_last_of(L'\\') + 1));
-}
-void SyncFolderTree(HWND hwnd, QWidget* widget) {
-    auto* tree = static_cast<QTreeWidget*>(widget);
-    const QSignalBlocker block(tree);
-    tree->clear();
-    QTreeWidgetItem* parent = nullptr;
-    QTreeWidgetItem* selected = nullptr;
-    std::vector<QTreeWidgetItem*> chain;
-    const int sel = std::max(hwnd->curSel, 0);
-    for (size_t i = 0; i < hwnd->items.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const QString text = index == 0 ? QString::fromStdWString(hwnd->items[i])
-                                        : FolderName(hwnd->items[i]);
-        auto* item = parent == nullptr ? new QTreeWidgetItem(tree, {text})
-                                       : new QTreeWidgetItem(parent, {text});
-        item->setData(0, Qt::UserRole, index);
-        if (index <= sel) {
-            parent = item;
-            selected = item;
-            chain.push_back(item);
-        } else {
-            // A subfolder opens when it is picked: it may hold folders of its own.
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        }
-    }
-    for (QTreeWidgetItem* item : chain) {
-        item->setExpanded(true);
-    }
-    if (selected != nullptr && hwnd->curSel >= 0) {
-        tree->setCurrentItem(selected);
-        tree->scrollToItem(selected);
-    }
-}
-
-bool MouseOnTree(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act) {
-    return MouseOnRows<QTreeWidget>(hwnd, part, input, act, [](QTreeWidget* tree, QPoint at) {
-        const QTreeWidgetItem* item = tree->itemAt(at);
-        return item != nullptr ? item->data(0, Qt::UserRole).toInt() : -1;
-    });
-}
-
 bool TakesListBox(HWND hwnd) { return hwnd->cls == WindowClass::ListBox; }
 QWidget* CreateListBox(HWND hwnd, QWidget* parent, ActFunction) {
     auto* list = new QListWidget(parent);
@@ -614,11 +553,13 @@ const WidgetKind kKinds[] = {
     {"check box", TakesCheckBox, CreateCheckBox, SyncCheckBox},
     {"group box", TakesGroupBox, CreateGroupBox, SyncGroupBox},
     {"owner-drawn button", TakesOwnerDraw, CreateOwnerDraw, SyncOwnerDraw},
+    {"tree label editor", TakesTreeLabelEditor, CreateEdit, SyncEdit, TreeLabelEditorGeometry,
+     MouseOnEdit},
     {"multi-line edit", TakesMultiLineEdit, CreateMultiLineEdit, SyncMultiLineEdit, nullptr,
      MouseOnEdit},
     {"edit", TakesEdit, CreateEdit, SyncEdit, nullptr, MouseOnEdit},
     {"static", TakesStatic, CreateStatic, SyncStatic},
-    {"folder tree", TakesFolderTree, CreateFolderTree, SyncFolderTree, nullptr, MouseOnTree},
+    {"tree", TakesTree, CreateTree, SyncTree, nullptr, MouseOnTree},
     {"list box", TakesListBox, CreateListBox, SyncListBox, nullptr, MouseOnList},
     {"combo box", TakesComboBox, CreateComboBox, SyncComboBox, ComboGeometry, MouseOnPopupControl},
     {"date-time picker", TakesDate, CreateDate, SyncDate, nullptr, MouseOnPopupControl},
@@ -627,6 +568,8 @@ const WidgetKind kKinds[] = {
 const WidgetKind kOther = {"other", nullptr, CreatePlain, SyncNothing};
 
 }  // namespace
+
+void RouteMouse(QWidget* part) { part->setProperty(kRouteProperty, true); }
 
 const WidgetKind& KindOf(HWND hwnd) {
     for (const WidgetKind& kind : kKinds) {
