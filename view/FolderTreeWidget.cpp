@@ -21,8 +21,10 @@ class TreeItemModel : public QAbstractItemModel, public WindowObserver {
     }
     ~TreeItemModel() override { RemoveWindowObserver(this); }
 
-    // Heard after an item's own row has changed (text, expanded, selected, edited).
+    // Heard after an item's own row has changed (text, expanded, selected, edited), and when a
+    // row being drawn turned out to have no children.
     std::function<void(HTREEITEM)> onChanged;
+    std::function<void()> onChildrenKnown;
 
     static HTREEITEM Item(const QModelIndex& index) {
         return static_cast<HTREEITEM>(index.internalPointer());
@@ -55,8 +57,8 @@ class TreeItemModel : public QAbstractItemModel, public WindowObserver {
     }
     int columnCount(const QModelIndex&) const override { return 1; }
     // Known children, or, where the window has not asked yet, some: asking costs a look into
-    // the folder, which a view's layout would take for every row, shown or not. An item that
-    // turns out to have none loses its button when it is opened.
+    // the folder, which a view's layout would take for every row, shown or not. The rows drawn
+    // ask (data), and one that turns out to have none loses its button.
     bool hasChildren(const QModelIndex& parent) const override {
         if (!parent.isValid()) {
             return rowCount(parent) > 0;
@@ -68,7 +70,12 @@ class TreeItemModel : public QAbstractItemModel, public WindowObserver {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
             return QVariant();
         }
-        return QString::fromStdWString(Item(index)->text);
+        const HTREEITEM item = Item(index);
+        if (item->children == I_CHILDRENCALLBACK && !TreeItemHasChildren(m_tree, item) &&
+            onChildrenKnown) {
+            onChildrenKnown();
+        }
+        return QString::fromStdWString(item->text);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
@@ -165,6 +172,7 @@ class FolderTreeView : public QTreeView {
         setSelectionMode(QAbstractItemView::SingleSelection);
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_model->onChanged = [this](HTREEITEM item) { ShowItem(item); };
+        m_model->onChildrenKnown = [this] { LayOutLater(); };
     }
 
     TreeItemModel* ItemModel() const { return m_model; }
@@ -201,15 +209,27 @@ class FolderTreeView : public QTreeView {
         // An item found to have no children loses its button: the rows are laid out again
         // (no row is made anew).
         if (!open && item->kids.empty() && item->children == 0) {
-            QTimer::singleShot(0, this, [this] { doItemsLayout(); });
+            LayOutLater();
         }
         if (item == TreeSelection(m_tree)) {
             ShowSelection();
         }
     }
 
+    // Once for all the rows found so while one round of drawing lasts.
+    void LayOutLater() {
+        if (!m_layoutPending) {
+            m_layoutPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_layoutPending = false;
+                doItemsLayout();
+            });
+        }
+    }
+
     HWND m_tree;
     TreeItemModel* m_model;
+    bool m_layoutPending = false;
 };
 
 FolderTreeView* TreeViewOf(HWND tree) {

@@ -306,7 +306,7 @@ class CFolderBrowserWnd : public CWnd {
         if (!CreateDirectoryW(Child(folder, name).c_str(), nullptr)) {
             return;
         }
-        HTREEITEM item = InsertItem(parent, name, 0, TVI_SORT);
+        HTREEITEM item = InsertItem(parent, name, 0, TVI_SORT, 0);
         ::SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
         ::SendMessageW(Tree(), TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
     }
