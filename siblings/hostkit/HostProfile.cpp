@@ -243,6 +243,11 @@ bool HostProfile::MapDrives(std::string* error) const {
         win32::Drive drive;
         drive.letter = letter;
         const std::string root = win32::Narrow(parts[0]);
+        if (root.empty()) {
+            *error = "drive map of " + HostIni() + ": " + win32::Narrow(key) +
+                     ": names no folder; map each drive to a Linux directory";
+            return false;
+        }
         // "D:\" would become a folder of that name in the profile, and letters naming each other
         // would have no folder at all: a drive's folder is a Linux directory.
         if (parts[0].size() >= 2 && parts[0][1] == L':' && std::iswalpha(parts[0][0])) {

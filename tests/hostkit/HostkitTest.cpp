@@ -96,6 +96,11 @@ TEST(HostProfile, OpensCopiesAndRefuses) {
         inLoop.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(inLoop, std::vector<std::string>{"host.ini"});
+
+    // A drive with options but no folder.
+    dir.Write("nofolder/host.ini", "[Drives]\nC = , cdrom\n");
+    EXPECT_FALSE(profile.Open(dir.Path("nofolder"), &error));
+    EXPECT_NE(error.find("C: names no folder"), std::string::npos) << error;
 }
 
 }  // namespace
