@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "EditSync.h"
 #include "EditText.h"
 #include "FolderTreeWidget.h"
 #include "OwnerDrawWidget.h"
@@ -37,14 +38,6 @@ bool Has(HWND hwnd, DWORD bits) { return (hwnd->style & bits) == bits; }
 QString Text(HWND hwnd) { return QString::fromStdWString(hwnd->text); }
 // A caption with the letter of its access key marked for the style to underline.
 QString Caption(HWND hwnd) { return QString::fromStdWString(CaptionWithAccessKey(hwnd)); }
-
-// A read-only edit shows the dialog's face behind its text, as the system's does.
-void ShowReadOnly(QWidget* edit, bool readOnly) {
-    QPalette palette = edit->palette();
-    palette.setBrush(QPalette::Base, readOnly ? edit->parentWidget()->palette().window()
-                                              : QApplication::palette(edit).base());
-    edit->setPalette(palette);
-}
 
 QStringList Items(HWND hwnd) {
     QStringList items;
@@ -240,24 +233,7 @@ QWidget* CreateOwnerDraw(HWND hwnd, QWidget* parent, ActFunction) {
 }
 void SyncOwnerDraw(HWND, QWidget* widget) { widget->update(); }
 
-// --- edits: a line edit and a plain text edit, synced by one rule through their own calls
-
-struct EditWidget {
-    QString (*text)(QWidget*);
-    void (*setText)(QWidget*, const QString&);
-    void (*setReadOnly)(QWidget*, bool);
-    void (*select)(QWidget*, int anchor, int caret);  // shown positions
-};
-
-void SyncEditWidget(HWND hwnd, QWidget* widget, const EditWidget& edit) {
-    const QString text = ShownText(hwnd->text);
-    if (edit.text(widget) != text) {
-        edit.setText(widget, text);
-    }
-    edit.setReadOnly(widget, Has(hwnd, ES_READONLY));
-    ShowReadOnly(widget, Has(hwnd, ES_READONLY));
-    edit.select(widget, ShownIndex(hwnd->text, hwnd->anchor), ShownIndex(hwnd->text, hwnd->caret));
-}
+// --- edits: a line edit and a plain text edit
 
 // A press places the caret (and focuses the edit), a drag selects from where the press put the
 // anchor, a double click selects the whole text.
@@ -301,6 +277,7 @@ QWidget* CreateMultiLineEdit(HWND hwnd, QWidget* parent, ActFunction) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->document()->setDocumentMargin(2);
+    edit->setUndoRedoEnabled(false);  // the model edits; its keys undo nothing in the widget
     edit->setFrameShape(Has(hwnd, WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
     edit->setVerticalScrollBarPolicy(Has(hwnd, WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
                                                            : Qt::ScrollBarAlwaysOff);
@@ -313,19 +290,7 @@ QWidget* CreateMultiLineEdit(HWND hwnd, QWidget* parent, ActFunction) {
     return edit;
 }
 void SyncMultiLineEdit(HWND hwnd, QWidget* widget) {
-    static const EditWidget kPlainText = {
-        [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); },
-        [](QWidget* w, const QString& t) { static_cast<QPlainTextEdit*>(w)->setPlainText(t); },
-        [](QWidget* w, bool r) { static_cast<QPlainTextEdit*>(w)->setReadOnly(r); },
-        [](QWidget* w, int anchor, int caret) {
-            auto* edit = static_cast<QPlainTextEdit*>(w);
-            QTextCursor cursor = edit->textCursor();
-            cursor.setPosition(anchor);
-            cursor.setPosition(caret, QTextCursor::KeepAnchor);
-            edit->setTextCursor(cursor);
-        },
-    };
-    SyncEditWidget(hwnd, widget, kPlainText);
+    SyncPlainTextEdit(hwnd, static_cast<QPlainTextEdit*>(widget));
 }
 
 bool TakesEdit(HWND hwnd) { return RowOf(hwnd).typable; }
@@ -336,22 +301,7 @@ QWidget* CreateEdit(HWND hwnd, QWidget* parent, ActFunction) {
     RouteMouse(edit);
     return edit;
 }
-void SyncEdit(HWND hwnd, QWidget* widget) {
-    static const EditWidget kLine = {
-        [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); },
-        [](QWidget* w, const QString& t) { static_cast<QLineEdit*>(w)->setText(t); },
-        [](QWidget* w, bool r) { static_cast<QLineEdit*>(w)->setReadOnly(r); },
-        [](QWidget* w, int anchor, int caret) {
-            auto* edit = static_cast<QLineEdit*>(w);
-            if (anchor == caret) {
-                edit->setCursorPosition(caret);
-            } else {
-                edit->setSelection(anchor, caret - anchor);  // the caret where the model has it
-            }
-        },
-    };
-    SyncEditWidget(hwnd, widget, kLine);
-}
+void SyncEdit(HWND hwnd, QWidget* widget) { SyncLineEdit(hwnd, static_cast<QLineEdit*>(widget)); }
 
 // --- statics
 
