@@ -101,7 +101,7 @@ void WindowOperator::Insert(int id, const std::wstring& text) {
 
 void WindowOperator::SetFocus(int id) {
     HWND control = Usable(id);
-    if (!Asks(RowOf(control).focusable, control)) {
+    if (!TakesFocus(control)) {
         throw OperatorError(Describe(id) + " does not take the focus");
     }
     ::SetFocus(control);
