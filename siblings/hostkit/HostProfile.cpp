@@ -261,6 +261,8 @@ bool HostProfile::MapDrives(std::string* error) const {
                 drive.type = win32::DriveType::CdRom;
             } else if (parts[i].rfind(L"free=", 0) == 0) {
                 drive.freeCap = std::wcstoull(parts[i].c_str() + 5, nullptr, 10);
+            } else if (parts[i].rfind(L"label=", 0) == 0) {
+                drive.label = parts[i].substr(6);
             }
         }
         drives.push_back(drive);

@@ -76,7 +76,7 @@ void CheckFocus(HWND top) {
         // Qt's own interfaces of lists and combo boxes have no set-focus action.
         const bool qtOffersNoAction = control->cls == WindowClass::ComboBox ||
                                       control->cls == WindowClass::ListBox ||
-                                      control->cls == WindowClass::FolderTree;
+                                      control->cls == WindowClass::TreeView;
         if (!TakesFocus(control) || !IsWindowEnabled(control) || qtOffersNoAction) {
             continue;
         }
