@@ -20,7 +20,7 @@ QApplication* StartQt(bool offscreenWithoutDisplay) {
     if (app != nullptr) {
         view::InstallInputRouter(app);
         view::KeepClipboardInStep(app);
-        view::SetSystemColors(QApplication::palette());
+        view::FollowApplicationPalette(app);
     }
     return app;
 }

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "DeviceFrame.h"
 #include "EditText.h"
 #include "OwnerDrawWidget.h"
 #include "ViewRuntime.h"
@@ -48,6 +49,15 @@ void ShowReadOnly(QWidget* edit, bool readOnly) {
     palette.setBrush(QPalette::Base, readOnly ? edit->parentWidget()->palette().window()
                                               : QApplication::palette(edit).base());
     edit->setPalette(palette);
+}
+
+// A scroll area's border, when the window has one, on whole device pixels.
+void Frame(QAbstractScrollArea* area, HWND hwnd, FrameLook look) {
+    if (Has(hwnd, WS_BORDER)) {
+        DrawFrameOnDevicePixels(area, look);
+    } else {
+        area->setFrameShape(QFrame::NoFrame);
+    }
 }
 
 QStringList Items(HWND hwnd) {
@@ -305,7 +315,7 @@ QWidget* CreateMultiLineEdit(HWND hwnd, QWidget* parent, ActFunction) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->document()->setDocumentMargin(2);
-    edit->setFrameShape(Has(hwnd, WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+    Frame(edit, hwnd, FrameLook::Edit);
     edit->setVerticalScrollBarPolicy(Has(hwnd, WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
                                                            : Qt::ScrollBarAlwaysOff);
     edit->setHorizontalScrollBarPolicy(Has(hwnd, WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
@@ -472,7 +482,7 @@ bool MouseOnTree(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction 
 bool TakesListBox(HWND hwnd) { return hwnd->cls == WindowClass::ListBox; }
 QWidget* CreateListBox(HWND hwnd, QWidget* parent, ActFunction) {
     auto* list = new QListWidget(parent);
-    list->setFrameShape(Has(hwnd, WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+    Frame(list, hwnd, FrameLook::List);
     list->setVerticalScrollBarPolicy(Has(hwnd, WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                            : Qt::ScrollBarAlwaysOff);
     RouteMouse(list->viewport());
