@@ -1,14 +1,17 @@
 // The readers of other outside files, over arbitrary bytes: the wave format of a sound file
-// (read through a file, as the Information page opens it) and the resolution a picture states.
+// (read through a file, as the Information page opens it) and what a picture's header states:
+// its resolution and, as the format its first bytes name, its size.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/win32/AviFile.h"
 #include "platform/win32/DriveNamespace.h"
+#include "siblings/imaging/PictureSize.h"
 #include "siblings/imaging/StatedResolution.h"
 
 namespace {
@@ -52,6 +55,9 @@ void ReadWaveFormat(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StatedResolutionOfBytes({data, size});
+    if (const auto format = ImageFormatOf({data, std::min(size, kImageFormatHeadSize)})) {
+        PictureSizeOf(*format, BytesReader({data, size}));
+    }
     ReadWaveFormat(data, size);
     return 0;
 }

@@ -12,7 +12,7 @@ packages=(
   exiv2 strace time
   libsqlite3-dev libsqlitecpp-dev sqlite3
   libpq-dev postgresql
-  qt6-base-dev qt6-wayland libxcb1-dev fonts-dejavu-core fonts-vlgothic locales-all
+  qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev fonts-dejavu-core fonts-vlgothic locales-all
   qt6-translations-l10n
   xvfb xdotool
   python3-jsonschema

@@ -39,6 +39,28 @@ int ModelIndex(const std::wstring& modelText, int shownIndex) {
     return static_cast<int>(i);
 }
 
+TextChange ChangeBetween(const QString& before, const QString& after, int latest) {
+    const int shorter = static_cast<int>(std::min(before.size(), after.size()));
+    int prefix = 0;
+    while (prefix < shorter && prefix < latest && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    int suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    // A character beyond 16 bits changes whole, never half of its pair.
+    if (prefix > 0 && before[prefix - 1].isHighSurrogate()) {
+        --prefix;
+    }
+    if (suffix > 0 && before[before.size() - suffix].isLowSurrogate()) {
+        --suffix;
+    }
+    return {prefix, static_cast<int>(before.size()) - prefix - suffix,
+            after.mid(prefix, after.size() - prefix - suffix)};
+}
+
 QString WithoutMnemonic(const std::wstring& caption) {
     return QString::fromStdWString(::WithoutMnemonic(caption));
 }

@@ -15,6 +15,16 @@ std::wstring ModelText(const QString& shownText);
 // range are clamped to the text.
 int ShownIndex(const std::wstring& modelText, int modelIndex);
 int ModelIndex(const std::wstring& modelText, int shownIndex);
+// The least change that turns `before` into `after`: `removed` characters at `at` give way to
+// `inserted`. Where the texts leave the place open (a letter typed into a run of the same
+// letter), the change starts at `latest` at the most: the caret or selection start before or
+// after the edit, whichever is first.
+struct TextChange {
+    int at = 0;
+    int removed = 0;
+    QString inserted;
+};
+TextChange ChangeBetween(const QString& before, const QString& after, int latest);
 // The caption without its "&" markers, as a label that draws no underline shows it.
 QString WithoutMnemonic(const std::wstring& caption);
 

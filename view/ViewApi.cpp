@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ClipboardSync.h"
+#include "FocusGuard.h"
 #include "Screenshot.h"
 #include "SystemColors.h"
 #include "ViewAgent.h"
@@ -19,6 +20,7 @@ QApplication* StartQt(bool offscreenWithoutDisplay) {
     QApplication* app = view::EnsureApplication(offscreenWithoutDisplay, &g_why);
     if (app != nullptr) {
         view::InstallInputRouter(app);
+        view::InstallFocusGuard(app);
         view::KeepClipboardInStep(app);
         view::FollowApplicationPalette(app);
     }

@@ -1,6 +1,7 @@
 #include "ViewRuntime.h"
 
 #include "DisplayProbe.h"
+#include "QuitWhenMapped.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -74,6 +75,7 @@ QApplication* EnsureApplication(bool offscreenWithoutDisplay, std::string* why) 
     auto* app = new QApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
     TranslateQt(app);
+    QuitWhenMappedIfAsked(app);
     // The desktop's own style (its platform theme, QT_STYLE_OVERRIDE); Fusion only where the
     // platform names none that is there.
     if (app->style() == nullptr) {

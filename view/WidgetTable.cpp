@@ -15,10 +15,11 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 #include "DeviceFrame.h"
+#include "EditSync.h"
 #include "EditText.h"
+#include "FolderTreeWidget.h"
 #include "OwnerDrawWidget.h"
 #include "ViewRuntime.h"
 #include "platform/afx/Navigation.h"
@@ -31,10 +32,6 @@ constexpr int kComboHeight = 22;      // the closed box; the model's height incl
 
 const char* const kRouteProperty = "qdviewMouseRoute";
 
-// The part of a widget whose mouse input is the model's: the input router hands it to the
-// row's mouse column.
-void RouteMouse(QWidget* part) { part->setProperty(kRouteProperty, true); }
-
 // Input the model takes whole (wheel turns only scroll, which is the view's).
 bool NotAWheel(const MouseInput& input) { return input.kind != MouseInput::Kind::Wheel; }
 
@@ -42,14 +39,6 @@ bool Has(HWND hwnd, DWORD bits) { return (hwnd->style & bits) == bits; }
 QString Text(HWND hwnd) { return QString::fromStdWString(hwnd->text); }
 // A caption with the letter of its access key marked for the style to underline.
 QString Caption(HWND hwnd) { return QString::fromStdWString(CaptionWithAccessKey(hwnd)); }
-
-// A read-only edit shows the dialog's face behind its text, as the system's does.
-void ShowReadOnly(QWidget* edit, bool readOnly) {
-    QPalette palette = edit->palette();
-    palette.setBrush(QPalette::Base, readOnly ? edit->parentWidget()->palette().window()
-                                              : QApplication::palette(edit).base());
-    edit->setPalette(palette);
-}
 
 // A scroll area's border, when the window has one, on whole device pixels.
 void Frame(QAbstractScrollArea* area, HWND hwnd, FrameLook look) {
@@ -254,24 +243,7 @@ QWidget* CreateOwnerDraw(HWND hwnd, QWidget* parent, ActFunction) {
 }
 void SyncOwnerDraw(HWND, QWidget* widget) { widget->update(); }
 
-// --- edits: a line edit and a plain text edit, synced by one rule through their own calls
-
-struct EditWidget {
-    QString (*text)(QWidget*);
-    void (*setText)(QWidget*, const QString&);
-    void (*setReadOnly)(QWidget*, bool);
-    void (*select)(QWidget*, int anchor, int caret);  // shown positions
-};
-
-void SyncEditWidget(HWND hwnd, QWidget* widget, const EditWidget& edit) {
-    const QString text = ShownText(hwnd->text);
-    if (edit.text(widget) != text) {
-        edit.setText(widget, text);
-    }
-    edit.setReadOnly(widget, Has(hwnd, ES_READONLY));
-    ShowReadOnly(widget, Has(hwnd, ES_READONLY));
-    edit.select(widget, ShownIndex(hwnd->text, hwnd->anchor), ShownIndex(hwnd->text, hwnd->caret));
-}
+// --- edits: a line edit and a plain text edit
 
 // A press places the caret (and focuses the edit), a drag selects from where the press put the
 // anchor, a double click selects the whole text.
@@ -315,6 +287,7 @@ QWidget* CreateMultiLineEdit(HWND hwnd, QWidget* parent, ActFunction) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->document()->setDocumentMargin(2);
+    edit->setUndoRedoEnabled(false);  // the model edits; its keys undo nothing in the widget
     Frame(edit, hwnd, FrameLook::Edit);
     edit->setVerticalScrollBarPolicy(Has(hwnd, WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
                                                            : Qt::ScrollBarAlwaysOff);
@@ -327,19 +300,7 @@ QWidget* CreateMultiLineEdit(HWND hwnd, QWidget* parent, ActFunction) {
     return edit;
 }
 void SyncMultiLineEdit(HWND hwnd, QWidget* widget) {
-    static const EditWidget kPlainText = {
-        [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); },
-        [](QWidget* w, const QString& t) { static_cast<QPlainTextEdit*>(w)->setPlainText(t); },
-        [](QWidget* w, bool r) { static_cast<QPlainTextEdit*>(w)->setReadOnly(r); },
-        [](QWidget* w, int anchor, int caret) {
-            auto* edit = static_cast<QPlainTextEdit*>(w);
-            QTextCursor cursor = edit->textCursor();
-            cursor.setPosition(anchor);
-            cursor.setPosition(caret, QTextCursor::KeepAnchor);
-            edit->setTextCursor(cursor);
-        },
-    };
-    SyncEditWidget(hwnd, widget, kPlainText);
+    SyncPlainTextEdit(hwnd, static_cast<QPlainTextEdit*>(widget));
 }
 
 bool TakesEdit(HWND hwnd) { return RowOf(hwnd).typable; }
@@ -350,22 +311,7 @@ QWidget* CreateEdit(HWND hwnd, QWidget* parent, ActFunction) {
     RouteMouse(edit);
     return edit;
 }
-void SyncEdit(HWND hwnd, QWidget* widget) {
-    static const EditWidget kLine = {
-        [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); },
-        [](QWidget* w, const QString& t) { static_cast<QLineEdit*>(w)->setText(t); },
-        [](QWidget* w, bool r) { static_cast<QLineEdit*>(w)->setReadOnly(r); },
-        [](QWidget* w, int anchor, int caret) {
-            auto* edit = static_cast<QLineEdit*>(w);
-            if (anchor == caret) {
-                edit->setCursorPosition(caret);
-            } else {
-                edit->setSelection(anchor, caret - anchor);  // the caret where the model has it
-            }
-        },
-    };
-    SyncEditWidget(hwnd, widget, kLine);
-}
+void SyncEdit(HWND hwnd, QWidget* widget) { SyncLineEdit(hwnd, static_cast<QLineEdit*>(widget)); }
 
 // --- statics
 
@@ -420,63 +366,6 @@ bool MouseOnRows(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction 
         }
     }
     return NotAWheel(input);
-}
-
-// The folder chooser's list is a tree: "Computer", the folders down to the selection, each
-// inside the one before, and the selection's subfolders inside it.
-bool TakesFolderTree(HWND hwnd) { return hwnd->cls == WindowClass::FolderTree; }
-QWidget* CreateFolderTree(HWND, QWidget* parent, ActFunction) {
-    auto* tree = new QTreeWidget(parent);
-    tree->setHeaderHidden(true);
-    tree->setRootIsDecorated(true);
-    tree->setIndentation(14);
-    RouteMouse(tree->viewport());
-    return tree;
-}
-QString FolderName(const std::wstring& path) {
-    if (path.size() <= 3) {
-        return QString::fromStdWString(path);
-    }
-    return QString::fromStdWString(path.substr(path.find_last_of(L'\\') + 1));
-}
-void SyncFolderTree(HWND hwnd, QWidget* widget) {
-    auto* tree = static_cast<QTreeWidget*>(widget);
-    const QSignalBlocker block(tree);
-    tree->clear();
-    QTreeWidgetItem* parent = nullptr;
-    QTreeWidgetItem* selected = nullptr;
-    std::vector<QTreeWidgetItem*> chain;
-    const int sel = std::max(hwnd->curSel, 0);
-    for (size_t i = 0; i < hwnd->items.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const QString text = index == 0 ? QString::fromStdWString(hwnd->items[i])
-                                        : FolderName(hwnd->items[i]);
-        auto* item = parent == nullptr ? new QTreeWidgetItem(tree, {text})
-                                       : new QTreeWidgetItem(parent, {text});
-        item->setData(0, Qt::UserRole, index);
-        if (index <= sel) {
-            parent = item;
-            selected = item;
-            chain.push_back(item);
-        } else {
-            // A subfolder opens when it is picked: it may hold folders of its own.
-            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        }
-    }
-    for (QTreeWidgetItem* item : chain) {
-        item->setExpanded(true);
-    }
-    if (selected != nullptr && hwnd->curSel >= 0) {
-        tree->setCurrentItem(selected);
-        tree->scrollToItem(selected);
-    }
-}
-
-bool MouseOnTree(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act) {
-    return MouseOnRows<QTreeWidget>(hwnd, part, input, act, [](QTreeWidget* tree, QPoint at) {
-        const QTreeWidgetItem* item = tree->itemAt(at);
-        return item != nullptr ? item->data(0, Qt::UserRole).toInt() : -1;
-    });
 }
 
 bool TakesListBox(HWND hwnd) { return hwnd->cls == WindowClass::ListBox; }
@@ -624,11 +513,13 @@ const WidgetKind kKinds[] = {
     {"check box", TakesCheckBox, CreateCheckBox, SyncCheckBox},
     {"group box", TakesGroupBox, CreateGroupBox, SyncGroupBox},
     {"owner-drawn button", TakesOwnerDraw, CreateOwnerDraw, SyncOwnerDraw},
+    {"tree label editor", TakesTreeLabelEditor, CreateEdit, SyncEdit, TreeLabelEditorGeometry,
+     MouseOnEdit},
     {"multi-line edit", TakesMultiLineEdit, CreateMultiLineEdit, SyncMultiLineEdit, nullptr,
      MouseOnEdit},
     {"edit", TakesEdit, CreateEdit, SyncEdit, nullptr, MouseOnEdit},
     {"static", TakesStatic, CreateStatic, SyncStatic},
-    {"folder tree", TakesFolderTree, CreateFolderTree, SyncFolderTree, nullptr, MouseOnTree},
+    {"tree", TakesTree, CreateTree, SyncTree, nullptr, MouseOnTree},
     {"list box", TakesListBox, CreateListBox, SyncListBox, nullptr, MouseOnList},
     {"combo box", TakesComboBox, CreateComboBox, SyncComboBox, ComboGeometry, MouseOnPopupControl},
     {"date-time picker", TakesDate, CreateDate, SyncDate, nullptr, MouseOnPopupControl},
@@ -637,6 +528,8 @@ const WidgetKind kKinds[] = {
 const WidgetKind kOther = {"other", nullptr, CreatePlain, SyncNothing};
 
 }  // namespace
+
+void RouteMouse(QWidget* part) { part->setProperty(kRouteProperty, true); }
 
 const WidgetKind& KindOf(HWND hwnd) {
     for (const WidgetKind& kind : kKinds) {

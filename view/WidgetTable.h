@@ -41,6 +41,9 @@ struct WidgetKind {
 const WidgetKind& KindOf(HWND hwnd);
 // The model's rectangle of the window, in its parent's client coordinates.
 QRect ModelRect(HWND hwnd);
+// Marks the part of a widget whose mouse input is the model's: the input router hands it to
+// the row's mouse column.
+void RouteMouse(QWidget* part);
 // Whether the row of the part's window routed the part's mouse input to its mouse column.
 bool IsMouseRouted(const QObject* part);
 

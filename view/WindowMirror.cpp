@@ -4,6 +4,7 @@
 
 #include "AccessibleWindow.h"
 #include "FitTip.h"
+#include "FocusGuard.h"
 #include "WidgetTable.h"
 #include "platform/afx/Accessibility.h"
 #include "platform/afx/Navigation.h"
@@ -67,7 +68,7 @@ void WindowMirror::Build(HWND hwnd, QWidget* parent) {
     const WidgetKind& kind = view::KindOf(hwnd);
     QWidget* widget = kind.create(hwnd, parent, Run);
     if (parent != nullptr) {
-        widget->setFocusPolicy(Qt::NoFocus);  // the model moves the focus, never Qt on its own
+        widget->setFocusPolicy(FocusPolicyOf(hwnd));
     }
     m_entries[hwnd] = {widget, &kind};
     m_windows[widget] = hwnd;

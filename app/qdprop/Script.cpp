@@ -72,7 +72,7 @@ constexpr std::pair<std::string_view, Key> kKeys[] = {
     {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"ctrl+a", Key::CtrlA},
     {"ctrl+c", Key::CtrlC}, {"ctrl+x", Key::CtrlX}, {"ctrl+v", Key::CtrlV},
     {"alt+down", Key::AltDown}, {"ctrl+tab", Key::CtrlTab}, {"ctrl+shift+tab", Key::CtrlShiftTab},
-    {"ctrl+pgdn", Key::CtrlPageDown}, {"ctrl+pgup", Key::CtrlPageUp},
+    {"ctrl+pgdn", Key::CtrlPageDown}, {"ctrl+pgup", Key::CtrlPageUp}, {"f2", Key::F2},
 };
 
 std::string KeyNames() {

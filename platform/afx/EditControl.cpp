@@ -167,7 +167,9 @@ bool EditKey(HWND hwnd, Key key) {
                 if (other == caret) {
                     return true;
                 }
-                Select(hwnd, other, caret);
+                // The character goes as one change: an observer (a screen reader) hears it
+                // removed, not first selected.
+                hwnd->anchor = static_cast<int>(other);
             }
             SendMessageW(hwnd, WM_CLEAR, 0, 0);
             return true;

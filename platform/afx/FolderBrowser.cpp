@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "Desktop.h"
+#include "TreeControl.h"
 #include "WindowOperator.h"
 #include "Wnd.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/FileNames.h"
 #include "platform/win32/SystemTexts.h"
 
 namespace {
@@ -32,9 +34,10 @@ struct ControlSpec {
 const ControlSpec kControls[] = {
     {kFolderBrowserTitleId, WindowClass::Static, std::nullopt, 0, {12, 10, 318, 46}},
     {kFolderBrowserTreeId,
-     WindowClass::FolderTree,
+     WindowClass::TreeView,
      std::nullopt,
-     LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
+     TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS |
+         WS_BORDER | WS_VSCROLL | WS_TABSTOP,
      {12, 50, 318, 326}},
     {kFolderBrowserNewFolderId,
      WindowClass::Button,
@@ -99,30 +102,62 @@ std::wstring Child(const std::wstring& folder, const std::wstring& name) {
     return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
 }
 
-std::vector<std::wstring> Subfolders(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(Child(folder, L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) {
-        return names;
-    }
-    do {
-        const std::wstring name = data.cFileName;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-            (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0 && name != L"." && name != L"..") {
-            names.push_back(name);
-        }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](wchar_t x, wchar_t y) { return std::towlower(x) < std::towlower(y); });
-    });
-    return names;
+bool LessNoCase(const std::wstring& a, const std::wstring& b) {
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](wchar_t x, wchar_t y) { return std::towlower(x) < std::towlower(y); });
 }
 
-// The chooser window's object: keeps the selection, the tree's items and the caller's callback.
+// The drive as the tree names it: its label, else its kind, and its letter ("System (C:)").
+std::wstring DriveText(const win32::Drive& drive) {
+    const std::wstring name =
+        !drive.label.empty() ? drive.label
+        : drive.type == win32::DriveType::CdRom ? win32::SystemTextOf(win32::SystemText::CdDrive)
+                                                : win32::SystemTextOf(win32::SystemText::LocalDisk);
+    return name + L" (" + std::wstring(1, drive.letter) + L":)";
+}
+
+std::wstring Replace(std::wstring text, const wchar_t* mark, const std::wstring& value) {
+    if (const size_t at = text.find(mark); at != std::wstring::npos) {
+        text.replace(at, std::wcslen(mark), value);
+    }
+    return text;
+}
+
+// What keeps the name from being the folder's new name in `parent`, or nothing. `old` is the
+// folder's present path: the folder itself under another letter case is no other folder.
+std::optional<win32::SystemText> NameRefusal(const std::wstring& parent, const std::wstring& name,
+                                             const std::wstring& old) {
+    if (const auto problem = win32::CheckFileName(name); problem) {
+        switch (*problem) {
+            case win32::NameProblem::Empty:
+                return win32::SystemText::NameEmpty;
+            case win32::NameProblem::ReservedCharacter:
+                return win32::SystemText::NameReservedCharacter;
+            case win32::NameProblem::DotName:
+                return win32::SystemText::NameDots;
+            case win32::NameProblem::TrailingDotOrSpace:
+                return win32::SystemText::NameTrailingDotOrSpace;
+            case win32::NameProblem::DeviceName:
+                return win32::SystemText::NameDevice;
+        }
+    }
+    const std::wstring path = Child(parent, name);
+    if (path.size() >= MAX_PATH) {
+        return win32::SystemText::NameTooLong;
+    }
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !win32::IsSameFile(path.c_str(), old.c_str())) {
+        return win32::SystemText::NameTaken;
+    }
+    return std::nullopt;
+}
+
+// What an item of the tree is, by its value: "Computer", a drive (its letter) or a folder.
+constexpr LPARAM kComputerItem = 1;
+bool IsDriveItem(LPARAM value) { return value >= L'A' && value <= L'Z'; }
+
+// The chooser window's object: the tree of folders, the caller's callback, the buttons' rules.
 class CFolderBrowserWnd : public CWnd {
   public:
     explicit CFolderBrowserWnd(const BROWSEINFOW& info) : m_info(info) {}
@@ -139,16 +174,17 @@ class CFolderBrowserWnd : public CWnd {
         Attach(hwnd);
         ::SetWindowTextW(::GetDlgItem(hwnd, kFolderBrowserTitleId),
                          m_info.lpszTitle != nullptr ? m_info.lpszTitle : L"");
-        Select(std::wstring(), false);
-        ::SetFocus(::GetDlgItem(hwnd, kFolderBrowserTreeId));
+        FillRoots();
+        ::SetFocus(Tree());
         Callback(BFFM_INITIALIZED, 0);
         if (!m_bNotified) {
             NotifySelection();
         }
         const INT_PTR result = CDesktop::Instance().RunModal(hwnd);
-        LPITEMIDLIST chosen = result == IDOK ? MakeList(m_selection) : nullptr;
+        const std::wstring selection = SelectionPath();
+        LPITEMIDLIST chosen = result == IDOK ? MakeList(selection) : nullptr;
         if (chosen != nullptr && m_info.pszDisplayName != nullptr) {
-            const std::wstring name = DisplayName(m_selection);
+            const std::wstring name = DisplayName(TreeSelection(Tree()));
             const size_t n = std::min(name.size(), static_cast<size_t>(MAX_PATH - 1));
             std::wmemcpy(m_info.pszDisplayName, name.c_str(), n);
             m_info.pszDisplayName[n] = 0;
@@ -168,8 +204,7 @@ class CFolderBrowserWnd : public CWnd {
         if (folder.empty() && !wanted.empty()) {
             return FALSE;
         }
-        Select(folder, true);
-        return TRUE;
+        return SelectPath(folder) ? TRUE : FALSE;
     }
     LRESULT OnEnableOK(WPARAM, LPARAM lParam) {
         ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), lParam != 0);
@@ -182,36 +217,98 @@ class CFolderBrowserWnd : public CWnd {
         }
         const std::wstring wanted = reinterpret_cast<LPCWSTR>(lParam);
         if (win32::EqualsNoCase(wanted, kComputer)) {
-            Select(std::wstring(), true);
+            SelectPath(std::wstring());
             return TRUE;
         }
         const std::wstring folder = CanonicalFolder(wanted);
-        if (folder.empty()) {
+        if (folder.empty() || !SelectPath(folder)) {
             return kChooseNotListed;
         }
-        Select(folder, true);
         return TRUE;
     }
-    void OnTreeSelChange() {
-        const int index = static_cast<int>(
-            ::SendMessageW(::GetDlgItem(m_hWnd, kFolderBrowserTreeId), LB_GETCURSEL, 0, 0));
-        if (index >= 0 && index < static_cast<int>(m_itemPaths.size())) {
-            Select(m_itemPaths[static_cast<size_t>(index)], true);
+    void OnSelChanged(NMHDR*, LRESULT*) {
+        UpdateButtons();
+        NotifySelection();
+    }
+    // A folder lists its subfolders the first time it opens.
+    void OnItemExpanding(NMHDR* header, LRESULT*) {
+        const auto* nm = reinterpret_cast<NMTREEVIEWW*>(header);
+        if (nm->action == TVE_EXPAND && nm->itemNew.lParam != kComputerItem) {
+            ListSubfolders(nm->itemNew.hItem);
         }
     }
-    void OnNewFolder() {
-        if (m_selection.empty()) {
+    void OnGetDispInfo(NMHDR* header, LRESULT*) {
+        auto* info = reinterpret_cast<NMTVDISPINFOW*>(header);
+        if ((info->item.mask & TVIF_CHILDREN) != 0) {
+            info->item.cChildren =
+                win32::HasVisibleSubfolder(PathOfItem(info->item.hItem).c_str()) ? 1 : 0;
+        }
+    }
+    // "Computer" and the drives keep their names.
+    void OnBeginLabelEdit(NMHDR* header, LRESULT* answer) {
+        const auto* info = reinterpret_cast<NMTVDISPINFOW*>(header);
+        *answer = info->item.lParam != 0 ? TRUE : FALSE;
+    }
+    // The new name is checked as the file system would take it and given to the folder on
+    // disk; a name refused is said in a message box and the old one stays.
+    void OnEndLabelEdit(NMHDR* header, LRESULT* answer) {
+        const auto* info = reinterpret_cast<NMTVDISPINFOW*>(header);
+        *answer = FALSE;
+        HTREEITEM item = info->item.hItem;
+        if (info->item.pszText == nullptr || !IsTreeItem(Tree(), item)) {
             return;
         }
+        const std::wstring name = info->item.pszText;
+        const std::wstring old = PathOfItem(item);
+        if (name == item->text) {
+            return;
+        }
+        const std::wstring parent = PathOfItem(item->parent);
+        std::optional<win32::SystemText> refusal = NameRefusal(parent, name, old);
+        if (!refusal && !MoveFileW(old.c_str(), Child(parent, name).c_str())) {
+            refusal = win32::SystemText::RenameFailed;
+        }
+        if (refusal) {
+            const std::wstring text = Replace(Replace(win32::SystemTextOf(*refusal), L"%1", name),
+                                              L"%2", win32::kReservedNameCharacters);
+            CDesktop::Instance().MessageBox(text.c_str(), WindowText(m_hWnd).c_str(),
+                                            MB_ICONEXCLAMATION);
+            return;
+        }
+        // The new text stands before the callback hears the selection's new path.
+        TVITEMW tv;
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = const_cast<LPWSTR>(name.c_str());
+        ::SendMessageW(Tree(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+        *answer = TRUE;
+        HTREEITEM selected = TreeSelection(Tree());
+        if (selected == item || IsAncestor(item, selected)) {
+            UpdateButtons();
+            NotifySelection();
+        }
+    }
+    // Makes "New Folder" (or "New Folder (2)", ...) in the selected folder, selects it and has
+    // the person name it in place.
+    void OnNewFolder() {
+        HTREEITEM parent = TreeSelection(Tree());
+        const std::wstring folder = PathOfItem(parent);
+        if (folder.empty()) {
+            return;
+        }
+        ::SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
         const std::wstring newFolder = win32::SystemTextOf(win32::SystemText::NewFolder);
         std::wstring name = newFolder;
-        for (int n = 2; IsFolder(Child(m_selection, name)); ++n) {
+        for (int n = 2; GetFileAttributesW(Child(folder, name).c_str()) != INVALID_FILE_ATTRIBUTES;
+             ++n) {
             name = newFolder + L" (" + std::to_wstring(n) + L")";
         }
-        const std::wstring folder = Child(m_selection, name);
-        if (CreateDirectoryW(folder.c_str(), nullptr)) {
-            Select(folder, true);
+        if (!CreateDirectoryW(Child(folder, name).c_str(), nullptr)) {
+            return;
         }
+        HTREEITEM item = InsertItem(parent, name, 0, TVI_SORT, 0);
+        ::SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        ::SendMessageW(Tree(), TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
     }
     void OnOK() { ::EndDialog(m_hWnd, IDOK); }
     void OnCancel() { ::EndDialog(m_hWnd, IDCANCEL); }
@@ -219,70 +316,152 @@ class CFolderBrowserWnd : public CWnd {
     DECLARE_MESSAGE_MAP()
 
   private:
-    static std::wstring DisplayName(const std::wstring& folder) {
-        if (folder.empty()) {
-            return kComputer;
+    HWND Tree() const { return ::GetDlgItem(m_hWnd, kFolderBrowserTreeId); }
+
+    static bool IsAncestor(HTREEITEM ancestor, HTREEITEM item) {
+        for (HTREEITEM at = item != nullptr ? item->parent : nullptr; at != nullptr; at = at->parent) {
+            if (at == ancestor) {
+                return true;
+            }
         }
-        if (folder.size() <= 3) {
-            return folder;
-        }
-        return folder.substr(folder.find_last_of(L'\\') + 1);
+        return false;
     }
 
-    // `folder` may be one of the tree's own paths, which FillTree replaces: only m_selection is
-    // read after it.
-    void Select(const std::wstring& folder, bool notify) {
-        m_selection = folder;
-        FillTree();
-        const bool hasPath = !m_selection.empty();
+    // The folder's drive path, from its drive and the names above it; empty for "Computer".
+    static std::wstring PathOfItem(HTREEITEM item) {
+        std::vector<const std::wstring*> names;
+        for (; item != nullptr && !IsDriveItem(item->lParam); item = item->parent) {
+            if (item->lParam == kComputerItem) {
+                return std::wstring();
+            }
+            names.push_back(&item->text);
+        }
+        if (item == nullptr) {
+            return std::wstring();
+        }
+        std::wstring path = DriveRoot(static_cast<wchar_t>(item->lParam));
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            path = Child(path, **it);
+        }
+        return path;
+    }
+
+    static std::wstring DisplayName(HTREEITEM item) {
+        if (item == nullptr || item->lParam == kComputerItem) {
+            return kComputer;
+        }
+        return IsDriveItem(item->lParam) ? DriveRoot(static_cast<wchar_t>(item->lParam)) : item->text;
+    }
+
+    std::wstring SelectionPath() const { return PathOfItem(TreeSelection(Tree())); }
+
+    HTREEITEM InsertItem(HTREEITEM parent, const std::wstring& text, LPARAM value,
+                         HTREEITEM after, int children = I_CHILDRENCALLBACK) {
+        TVINSERTSTRUCTW insert;
+        insert.hParent = parent != nullptr ? parent : TVI_ROOT;
+        insert.hInsertAfter = after;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
+        insert.item.pszText = const_cast<LPWSTR>(text.c_str());
+        insert.item.lParam = value;
+        insert.item.cChildren = children;
+        return reinterpret_cast<HTREEITEM>(
+            ::SendMessageW(Tree(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+    }
+
+    // "Computer", open, over every drive of the map, selected until the callback chooses.
+    void FillRoots() {
+        HTREEITEM computer = InsertItem(nullptr, kComputer, kComputerItem, TVI_LAST, 1);
+        for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+            if (const win32::Drive* drive = win32::DriveNamespace::Instance().Find(letter);
+                drive != nullptr) {
+                InsertItem(computer, DriveText(*drive), letter, TVI_LAST, 1);
+            }
+        }
+        ::SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(computer));
+        ::SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(computer));
+    }
+
+    // The folder's subfolders in name order, each asked about its own only when shown. Those
+    // already in the tree (a path chosen before the folder opened) stay as they are.
+    void ListSubfolders(HTREEITEM item) {
+        std::vector<std::wstring> names = win32::VisibleSubfolders(PathOfItem(item).c_str());
+        std::sort(names.begin(), names.end(), LessNoCase);
+        std::vector<std::wstring> present;
+        for (HTREEITEM kid : item->kids) {
+            present.push_back(win32::ToLowerCase(kid->text));
+        }
+        for (const std::wstring& name : names) {
+            if (!present.empty() && std::find(present.begin(), present.end(),
+                                              win32::ToLowerCase(name)) != present.end()) {
+                continue;
+            }
+            InsertItem(item, name, 0, present.empty() ? TVI_LAST : TVI_SORT);
+        }
+    }
+
+    HTREEITEM FindChild(HTREEITEM parent, const std::wstring& name) const {
+        for (HTREEITEM kid : parent->kids) {
+            if (win32::EqualsNoCase(kid->text, name)) {
+                return kid;
+            }
+        }
+        return nullptr;
+    }
+
+    // Selects a folder (empty: "Computer") with the folders above it open, and opens it; the
+    // callback hears the selection also when it was already selected. False when the folder is
+    // on no drive of the tree.
+    bool SelectPath(const std::wstring& folder) {
+        const std::vector<HTREEITEM>& top = TreeTopItems(Tree());
+        if (top.empty()) {
+            return false;
+        }
+        HTREEITEM item = top.front();
+        if (!folder.empty()) {
+            item = nullptr;
+            for (HTREEITEM drive : top.front()->kids) {
+                if (drive->lParam == static_cast<LPARAM>(folder[0])) {
+                    item = drive;
+                }
+            }
+            for (size_t start = 3; item != nullptr && start < folder.size();) {
+                size_t end = folder.find(L'\\', start);
+                if (end == std::wstring::npos) {
+                    end = folder.size();
+                }
+                const std::wstring name = folder.substr(start, end - start);
+                ::SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+                HTREEITEM kid = FindChild(item, name);
+                // A hidden folder is not listed, but may be chosen.
+                item = kid != nullptr ? kid : InsertItem(item, name, 0, TVI_SORT);
+                start = end + 1;
+            }
+            if (item == nullptr) {
+                return false;
+            }
+        }
+        const bool already = TreeSelection(Tree()) == item;
+        ::SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        ::SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+        if (already) {
+            UpdateButtons();
+            NotifySelection();
+        }
+        return true;
+    }
+
+    // OK takes a file-system folder (unless any is allowed); New Folder needs one. The
+    // callback may decide otherwise when it hears the selection.
+    void UpdateButtons() {
+        const bool hasPath = !SelectionPath().empty();
         ::EnableWindow(::GetDlgItem(m_hWnd, IDOK),
                        hasPath || (m_info.ulFlags & BIF_RETURNONLYFSDIRS) == 0);
         ::EnableWindow(::GetDlgItem(m_hWnd, kFolderBrowserNewFolderId), hasPath);
-        if (notify) {
-            NotifySelection();
-        }
-    }
-
-    // "Computer", the folders from the drive root down to the selection, its subfolders.
-    void FillTree() {
-        m_itemPaths.clear();
-        m_itemPaths.emplace_back();
-        int selected = 0;
-        if (m_selection.empty()) {
-            for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
-                if (win32::DriveNamespace::Instance().Find(letter) != nullptr) {
-                    m_itemPaths.push_back(DriveRoot(letter));
-                }
-            }
-        } else {
-            std::wstring chain = m_selection.substr(0, 3);
-            m_itemPaths.push_back(chain);
-            for (size_t start = 3; start < m_selection.size();) {
-                size_t end = m_selection.find(L'\\', start);
-                if (end == std::wstring::npos) {
-                    end = m_selection.size();
-                }
-                chain = Child(chain, m_selection.substr(start, end - start));
-                m_itemPaths.push_back(chain);
-                start = end + 1;
-            }
-            selected = static_cast<int>(m_itemPaths.size()) - 1;
-            for (const std::wstring& name : Subfolders(m_selection)) {
-                m_itemPaths.push_back(Child(m_selection, name));
-            }
-        }
-        HWND tree = ::GetDlgItem(m_hWnd, kFolderBrowserTreeId);
-        ::SendMessageW(tree, LB_RESETCONTENT, 0, 0);
-        for (const std::wstring& path : m_itemPaths) {
-            const std::wstring text = path.empty() ? std::wstring(kComputer) : path;
-            ::SendMessageW(tree, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        }
-        ::SendMessageW(tree, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     }
 
     void NotifySelection() {
         m_bNotified = true;
-        LPITEMIDLIST list = MakeList(m_selection);
+        LPITEMIDLIST list = MakeList(SelectionPath());
         Callback(BFFM_SELCHANGED, reinterpret_cast<LPARAM>(list));
         CoTaskMemFree(list);
     }
@@ -294,8 +473,6 @@ class CFolderBrowserWnd : public CWnd {
     }
 
     BROWSEINFOW m_info;
-    std::wstring m_selection;  // empty: "Computer"
-    std::vector<std::wstring> m_itemPaths;
     bool m_bNotified = false;
 };
 
@@ -303,7 +480,11 @@ BEGIN_MESSAGE_MAP(CFolderBrowserWnd, CWnd)
 ON_MESSAGE(BFFM_SETSELECTIONW, &CFolderBrowserWnd::OnSetSelection)
 ON_MESSAGE(BFFM_ENABLEOK, &CFolderBrowserWnd::OnEnableOK)
 ON_MESSAGE(WM_AGENT_CHOOSE, &CFolderBrowserWnd::OnAgentChoose)
-ON_LBN_SELCHANGE(kFolderBrowserTreeId, &CFolderBrowserWnd::OnTreeSelChange)
+ON_NOTIFY(TVN_SELCHANGEDW, kFolderBrowserTreeId, &CFolderBrowserWnd::OnSelChanged)
+ON_NOTIFY(TVN_ITEMEXPANDINGW, kFolderBrowserTreeId, &CFolderBrowserWnd::OnItemExpanding)
+ON_NOTIFY(TVN_GETDISPINFOW, kFolderBrowserTreeId, &CFolderBrowserWnd::OnGetDispInfo)
+ON_NOTIFY(TVN_BEGINLABELEDITW, kFolderBrowserTreeId, &CFolderBrowserWnd::OnBeginLabelEdit)
+ON_NOTIFY(TVN_ENDLABELEDITW, kFolderBrowserTreeId, &CFolderBrowserWnd::OnEndLabelEdit)
 ON_BN_CLICKED(kFolderBrowserNewFolderId, &CFolderBrowserWnd::OnNewFolder)
 ON_BN_CLICKED(IDOK, &CFolderBrowserWnd::OnOK)
 ON_BN_CLICKED(IDCANCEL, &CFolderBrowserWnd::OnCancel)

@@ -1,10 +1,17 @@
 // The shell's folder chooser: a modal window of the desktop with the instruction text, a folder
-// tree, Make New Folder, OK and Cancel. The tree lists, from the top, "Computer" (a virtual
-// folder with no file-system path), the folders down to the selection, then the selection's
-// subfolders; picking an item selects it. The agent chooses with WM_AGENT_CHOOSE (a drive path,
-// a Linux path, or "Computer"; a path that is no existing folder is not taken) and confirms with
-// OK. The callback hears BFFM_INITIALIZED once the window stands and BFFM_SELCHANGED after every
-// selection; it may send BFFM_SETSELECTIONW and BFFM_ENABLEOK to the window it is given.
+// tree, Make New Folder, OK and Cancel. The tree (TreeControl.h) holds "Computer" (a virtual
+// folder with no file-system path) over every drive of the drive map, each named by its label
+// ("System (C:)"; "Local Disk (C:)" without one); a folder lists its subfolders when it is first
+// opened, and whether a folder has any is asked only when someone needs to know. A chosen
+// folder is selected with the folders above it open (so its siblings show) and is opened itself.
+// Make New Folder creates the folder in the selection and starts editing its name; F2 edits the
+// selection's; a new name is checked as the file system takes names (FileNames.h) and must be no
+// other file's of that folder; the folder is renamed on disk, or a message box says why not and
+// the old name stays. The agent chooses with WM_AGENT_CHOOSE (a drive path, a Linux path, or
+// "Computer"; a path that is no existing folder is not taken) and confirms with OK. The
+// callback hears BFFM_INITIALIZED once the window stands and BFFM_SELCHANGED after every
+// selection and after a rename of the selection or a folder above it; it may send
+// BFFM_SETSELECTIONW and BFFM_ENABLEOK to the window it is given.
 #pragma once
 
 #include "platform/win32/WinTypes.h"

@@ -20,6 +20,9 @@
 //   Up, Down, Home, End  the previous, next, first, last item (as a person's selection: the
 //             parent hears LBN_SELCHANGE / CBN_SELCHANGE)
 //   AltDown   a combo box opens its list (where a view shows one); Escape or Enter closes it
+// A tree's (TreeControl.h): Up, Down, Home, End move the selection over the shown items, Left
+//   and Right fold and open, Enter opens a folded item, F2 edits the selected item's text; in
+//   that edit Enter keeps the text and Escape the old one
 // An edit's, as the system's edit control takes them (a "\r\n" pair is one step):
 //   Home, End the start and end of the caret's line; Up, Down in a multi-line edit the line
 //             above and below; Left, Right one step, or to that end of a selection
@@ -59,4 +62,5 @@ enum class Key {
     CtrlShiftTab,
     CtrlPageDown,
     CtrlPageUp,
+    F2,
 };

@@ -15,6 +15,7 @@ union AfxHandler {
     void (CCmdTarget::*command)();
     void (CCmdTarget::*drawItem)(int, DRAWITEMSTRUCT*);
     LRESULT (CCmdTarget::*message)(WPARAM, LPARAM);
+    void (CCmdTarget::*notify)(NMHDR*, LRESULT*);
 };
 
 // The signature a row's member function has, so the dispatcher can call it correctly.
@@ -24,6 +25,7 @@ enum class AfxSig {
     Destroy,   // void ()                           WM_DESTROY
     DrawItem,  // void (int, DRAWITEMSTRUCT*)        WM_DRAWITEM
     Message,   // LRESULT (WPARAM, LPARAM)           any other message
+    Notify,    // void (NMHDR*, LRESULT* answer)     WM_NOTIFY rows
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -73,6 +75,10 @@ protected:                                             \
     {WM_DRAWITEM, 0, 0, AfxSig::DrawItem,                                                 \
      {.drawItem = static_cast<void (CCmdTarget::*)(int, DRAWITEMSTRUCT*)>(                \
           static_cast<void (ThisClass::*)(int, DRAWITEMSTRUCT*)>(&ThisClass::OnDrawItem))}},
+#define ON_NOTIFY(code, id, fn)                                                          \
+    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), AfxSig::Notify,                \
+     {.notify = static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(                           \
+          static_cast<void (ThisClass::*)(NMHDR*, LRESULT*)>(fn))}},
 #define ON_MESSAGE(msg, fn)                                                   \
     {static_cast<UINT>(msg), 0, 0, AfxSig::Message,                           \
      {.message = static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(          \

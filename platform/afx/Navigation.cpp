@@ -35,10 +35,14 @@ std::vector<HWND> ControlOrder(HWND top) {
     return order;
 }
 
-bool IsTabStop(HWND control) {
+bool TakesFocus(HWND control) {
     const auto focusable = RowOf(control).focusable;
-    return IsWindow(control) && (control->style & WS_TABSTOP) != 0 && focusable != nullptr &&
-           focusable(control) && IsWindowVisible(control) && IsWindowEnabled(control);
+    return IsWindow(control) && focusable != nullptr && focusable(control);
+}
+
+bool IsTabStop(HWND control) {
+    return TakesFocus(control) && (control->style & WS_TABSTOP) != 0 &&
+           IsWindowVisible(control) && IsWindowEnabled(control);
 }
 
 HWND FirstTabStop(HWND window) {
@@ -121,9 +125,8 @@ std::vector<HWND> AccessKeyScope(HWND top) {
 }
 
 bool IsField(HWND control) {
-    const WindowClassRow& row = RowOf(control);
-    return row.focusable != nullptr && row.focusable(control) &&
-           (row.clickable == nullptr || !row.clickable(control));
+    const auto clickable = RowOf(control).clickable;
+    return TakesFocus(control) && (clickable == nullptr || !clickable(control));
 }
 
 // Buttons of every kind, and a label only where a field follows it.

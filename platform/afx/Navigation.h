@@ -11,6 +11,9 @@
 // with the controls of a property sheet's pages right after its tab control, so that Tab goes
 // from the tabs through the shown page to the sheet's buttons.
 std::vector<HWND> ControlOrder(HWND top);
+// A control that takes the focus (a click into it, Tab, a screen reader's "focus here"),
+// whether or not it is shown and enabled now: its class's rule.
+bool TakesFocus(HWND control);
 // A control Tab stops at: WS_TABSTOP, shown and enabled.
 bool IsTabStop(HWND control);
 // The first tab stop among a window's own controls, or null.

@@ -8,6 +8,7 @@
 #include "ListControl.h"
 #include "SheetKeys.h"
 #include "SimpleControls.h"
+#include "TreeControl.h"
 
 namespace {
 
@@ -141,16 +142,14 @@ constexpr WindowClassRow kRows[] = {
      .role = Role<R::List>,
      .namedByLabel = true,
      .dumpWords = ItemWords},
-    // The folder chooser's list: a list box to the dialog and its dumps, a tree to a person.
-    {.cls = WindowClass::FolderTree,
-     .name = L"ListBox",
-     .procedure = ListBoxProc,
+    {.cls = WindowClass::TreeView,
+     .name = L"SysTreeView32",
+     .procedure = TreeViewProc,
      .focusable = Always,
-     .select = SelectListItem,
-     .key = ListKey,
+     .key = TreeKey,
      .role = Role<R::Tree>,
      .namedByLabel = true,
-     .dumpWords = ItemWords},
+     .dumpLines = TreeDumpLines},
     {.cls = WindowClass::ComboBox,
      .name = L"ComboBox",
      .procedure = ComboBoxProc,

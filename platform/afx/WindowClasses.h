@@ -62,6 +62,8 @@ struct WindowClassRow {
     // class's words after the rectangle, each with a leading blank.
     std::string (*dumpText)(HWND) = nullptr;
     std::string (*dumpWords)(HWND) = nullptr;
+    // Lines of its own under the control's line (a tree's items), each ending in a line break.
+    std::string (*dumpLines)(HWND) = nullptr;
 };
 
 // The row of a class; every WindowClass has one.

@@ -65,8 +65,16 @@ void DumpControl(std::string& out, HWND control, bool all) {
         out += " focus";
     }
     out += "\n";
-    if (visible) {
-        DumpDrawn(out, control);
+    if (!visible) {
+        return;
+    }
+    DumpDrawn(out, control);
+    if (row.dumpLines != nullptr) {
+        out += row.dumpLines(control);
+    }
+    // A control's own windows (a tree's label editor) follow it.
+    for (HWND child : control->children) {
+        DumpControl(out, child, all);
     }
 }
 

@@ -48,6 +48,23 @@ const wchar_t* WindowClassName(WindowClass cls) {
 
 void NotifyObservers(HWND hwnd, WindowChange change) { Changed(hwnd, change); }
 
+void NotifyItemObservers(HWND hwnd, HTREEITEM item, ItemChange change) {
+    for (WindowObserver* o : Observers()) {
+        o->OnItemChanged(hwnd, item, change);
+    }
+}
+
+LRESULT NotifyParentOf(HWND hwnd, UINT code, NMHDR* header) {
+    if (!IsWindow(hwnd) || hwnd->parent == nullptr) {
+        return 0;
+    }
+    header->hwndFrom = hwnd;
+    header->idFrom = static_cast<UINT_PTR>(hwnd->id);
+    header->code = code;
+    return SendMessageW(hwnd->parent, WM_NOTIFY, static_cast<WPARAM>(hwnd->id),
+                        reinterpret_cast<LPARAM>(header));
+}
+
 void NotifyParent(HWND hwnd, WORD code) {
     if (IsWindow(hwnd) && hwnd->parent != nullptr) {
         SendMessageW(hwnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(hwnd->id), code),

@@ -28,7 +28,7 @@ enum class WindowClass {
     TabControl,
     MessageBox,
     FileDialog,  // the open-file dialog, which a view shows as its own file dialog
-    FolderTree,  // the folder chooser's list, which a view shows as a tree
+    TreeView,
 };
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -56,6 +56,7 @@ struct HWND__ {
     std::vector<HWND> children;  // in creation order, which is the tab order
     WNDPROC proc = nullptr;      // the procedure messages go to
     std::unique_ptr<WindowExtra> extra;
+    std::unique_ptr<WindowExtra> classData;  // what a class keeps beyond these fields (a tree's items)
     int check = BST_UNCHECKED;
     std::vector<std::wstring> items;
     int curSel = -1;
@@ -74,10 +75,19 @@ struct HWND__ {
 // Focus: heard on the newly focused control. An edit's selection moving is a State change.
 enum class WindowChange { Created, Destroyed, Text, State, Rect, Items, Invalidated, Focus };
 
+// One item of a tree (TreeControl.h): inserted; about to be deleted (still in its place, its
+// children already gone) and deleted (out of its parent, freed after this); or changed (text,
+// expanded state, children, selection, its text edited).
+struct _TREEITEM;
+using HTREEITEM = _TREEITEM*;
+enum class ItemChange { Inserted, Deleting, Deleted, Changed };
+
 class WindowObserver {
 public:
     virtual ~WindowObserver() = default;
     virtual void OnWindowChanged(HWND hwnd, WindowChange change) = 0;
+    // Heard for each item, so that a view changes that one item in place.
+    virtual void OnItemChanged(HWND, HTREEITEM, ItemChange) {}
 };
 void AddWindowObserver(WindowObserver* observer);
 void RemoveWindowObserver(WindowObserver* observer);
@@ -104,7 +114,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // For class procedures: tells the observers of a change, and the parent of a notification
 // (WM_COMMAND with the window's id and `code`).
 void NotifyObservers(HWND hwnd, WindowChange change);
+void NotifyItemObservers(HWND hwnd, HTREEITEM item, ItemChange change);
 void NotifyParent(HWND hwnd, WORD code);
+// WM_NOTIFY to the parent, `header` (the head of the structure sent) filled in; its answer.
+LRESULT NotifyParentOf(HWND hwnd, UINT code, NMHDR* header);
 
 HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND hwnd);

@@ -6,6 +6,7 @@
 #include "EditControl.h"
 #include "Navigation.h"
 #include "PropertySheet.h"
+#include "TreeControl.h"
 #include "WindowClasses.h"
 #include "platform/win32/DriveNamespace.h"
 
@@ -41,7 +42,15 @@ HWND WindowOperator::Find(int id) const {
             return control;
         }
     }
-    return GetDlgItem(m_top, id);
+    if (HWND control = GetDlgItem(m_top, id); control != nullptr) {
+        return control;
+    }
+    for (HWND control : ControlOrder(m_top)) {
+        if (HWND own = GetDlgItem(control, id); own != nullptr) {
+            return own;
+        }
+    }
+    return nullptr;
 }
 
 HWND WindowOperator::Control(int id) const {
@@ -101,7 +110,7 @@ void WindowOperator::Insert(int id, const std::wstring& text) {
 
 void WindowOperator::SetFocus(int id) {
     HWND control = Usable(id);
-    if (!Asks(RowOf(control).focusable, control)) {
+    if (!TakesFocus(control)) {
         throw OperatorError(Describe(id) + " does not take the focus");
     }
     ::SetFocus(control);
@@ -154,6 +163,28 @@ void WindowOperator::DoubleClickItem(int id, int index) {
     }
 }
 
+HWND WindowOperator::UsableTree(int id, HTREEITEM item) const {
+    HWND tree = Usable(id);
+    if (tree->cls != WindowClass::TreeView) {
+        throw OperatorError(Describe(id) + " is not a tree");
+    }
+    if (!IsTreeItem(tree, item)) {
+        throw OperatorError(Describe(id) + " has no such item");
+    }
+    return tree;
+}
+
+void WindowOperator::SelectTreeItem(int id, HTREEITEM item) {
+    HWND tree = UsableTree(id, item);
+    ::SetFocus(tree);
+    ::SelectTreeItem(tree, item, TVC_BYMOUSE);
+}
+
+void WindowOperator::ToggleTreeItem(int id, HTREEITEM item) {
+    HWND tree = UsableTree(id, item);
+    SendMessageW(tree, TVM_EXPAND, TVE_TOGGLE, reinterpret_cast<LPARAM>(item));
+}
+
 void WindowOperator::ShowPage(int index) {
     if (!IsKind(m_top, WindowKind::PropertySheet)) {
         throw OperatorError("the window on top is not a property sheet");
@@ -170,6 +201,13 @@ void WindowOperator::PressKey(Key key) {
         return;
     }
     HWND focus = Focused();
+    // A control's own window (a tree's label editor) leaves the control its keys first, and Tab
+    // goes on from the control.
+    HWND owner = focus != nullptr && IsKind(focus->parent, WindowKind::Control) ? focus->parent
+                                                                               : nullptr;
+    if (owner != nullptr && RowOf(owner).key != nullptr && RowOf(owner).key(owner, key)) {
+        return;
+    }
     if (focus != nullptr && IsShownAndEnabled(focus) && RowOf(focus).key != nullptr &&
         RowOf(focus).key(focus, key)) {
         return;
@@ -181,7 +219,9 @@ void WindowOperator::PressKey(Key key) {
             return;
         case Key::Tab:
         case Key::ShiftTab:
-            if (HWND next = NextTabStop(m_top, focus, key == Key::ShiftTab); next != nullptr) {
+            if (HWND next = NextTabStop(m_top, owner != nullptr ? owner : focus,
+                                        key == Key::ShiftTab);
+                next != nullptr) {
                 FocusByKey(next);
             }
             return;

@@ -27,7 +27,8 @@ public:
     explicit WindowOperator(HWND top);
 
     HWND Window() const { return m_top; }
-    // The control with this id: on the shown page of a sheet first, then the window itself.
+    // The control with this id: on the shown page of a sheet first, then the window itself,
+    // then a control's own windows (a tree's label editor).
     HWND Find(int id) const;
     HWND Control(int id) const;  // Find, or throws
 
@@ -37,6 +38,10 @@ public:
     // A double click on item `index` of a list box: selects it as Select does, then the parent
     // hears LBN_DBLCLK.
     void DoubleClickItem(int id, int index);
+    // A person's click on an item of a tree: selects it (TVC_BYMOUSE); on its button, or a
+    // double click, opens or folds it.
+    void SelectTreeItem(int id, HTREEITEM item);
+    void ToggleTreeItem(int id, HTREEITEM item);
     void ShowPage(int index);
     void PressEnter() { PressKey(Key::Enter); }
     // A key (Keys.h) on the focused control of the window: the control's class takes its own
@@ -72,6 +77,7 @@ public:
 private:
     HWND Usable(int id) const;  // visible and enabled, or throws
     HWND TypableEdit(int id) const;  // a usable edit that is not read-only, or throws
+    HWND UsableTree(int id, HTREEITEM item) const;  // a usable tree holding the item, or throws
     void PressDefault();
     void PressEscape();
     HWND m_top;

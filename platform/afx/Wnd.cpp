@@ -168,6 +168,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (message == WM_COMMAND) {
         return OnCommand(wParam, lParam);
     }
+    if (message == WM_NOTIFY) {
+        return OnNotify(wParam, lParam, result);
+    }
     for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
          map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->sig != AfxSig::End; ++e) {
@@ -190,6 +193,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
                     return TRUE;
                 }
                 case AfxSig::Command:
+                case AfxSig::Notify:
                 case AfxSig::End:
                     break;
             }
@@ -207,6 +211,25 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
             if (e->message == WM_COMMAND && e->sig == AfxSig::Command && e->id == id &&
                 e->code == code) {
                 (this->*(e->pfn.command))();
+                return TRUE;
+            }
+        }
+    }
+    return FALSE;
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr) {
+        return FALSE;
+    }
+    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
+         map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->sig != AfxSig::End; ++e) {
+            if (e->message == WM_NOTIFY && e->sig == AfxSig::Notify &&
+                e->id == static_cast<UINT>(header->idFrom) && e->code == header->code) {
+                *result = 0;
+                (this->*(e->pfn.notify))(header, result);
                 return TRUE;
             }
         }

@@ -80,6 +80,8 @@ protected:
     virtual void DoDataExchange(CDataExchange*) {}
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY: the row of the sender's id and code; its handler sets the answer.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     void OnDestroy() {}
     // The default owner-draw handling: an owner-drawn button has no look of its own, so nothing

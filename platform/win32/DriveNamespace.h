@@ -22,6 +22,7 @@ struct Drive {
     std::string root;                    // Linux directory, absolute
     DriveType type = DriveType::Fixed;
     std::optional<uint64_t> freeCap;     // caps the free space the drive reports
+    std::wstring label;                  // the volume's name; empty: it has none
 };
 
 // The files of another machine seen through a local folder: a relative path that starts with

@@ -264,6 +264,32 @@ BOOL DeleteFileW(LPCWSTR path) {
     return unlink(real->c_str()) == 0;
 }
 
+BOOL MoveFileW(LPCWSTR existing, LPCWSTR target) {
+    const auto from = Resolve(existing);
+    if (target == nullptr || !from) {
+        return FALSE;
+    }
+    const std::wstring to(target);
+    const size_t cut = to.find_last_of(L"\\/");
+    if (cut == std::wstring::npos || cut + 1 == to.size()) {
+        return FALSE;
+    }
+    const std::wstring folder = to.substr(0, cut + 1);
+    const auto place = Resolve(folder.c_str());
+    if (!place) {
+        return FALSE;
+    }
+    const std::string real = *place + "/" + win32::Narrow(to.substr(cut + 1));
+    // Another file of that name stays; the same file under another letter case is renamed.
+    struct stat a {};
+    struct stat b {};
+    if (lstat(real.c_str(), &b) == 0 &&
+        (lstat(from->c_str(), &a) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino)) {
+        return FALSE;
+    }
+    return rename(from->c_str(), real.c_str()) == 0;
+}
+
 BOOL CreateDirectoryW(LPCWSTR path, void*) {
     const auto real = Resolve(path);
     return real && mkdir(real->c_str(), 0777) == 0;
@@ -324,6 +350,52 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR path, ULARGE_INTEGER* freeToCaller, ULARGE_INTE
 }
 
 namespace win32 {
+
+namespace {
+
+// Each subfolder of the folder that is not hidden, until `take` answers false.
+template <typename Take>
+void EachVisibleSubfolder(LPCWSTR folder, Take take) {
+    const auto dir = Resolve(folder);
+    DIR* d = dir ? opendir(dir->c_str()) : nullptr;
+    if (d == nullptr) {
+        return;
+    }
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') {
+            continue;  // ".", ".." and the hidden
+        }
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st {};
+            isDir = stat((*dir + "/" + e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDir && !take(e->d_name)) {
+            break;
+        }
+    }
+    closedir(d);
+}
+
+}  // namespace
+
+std::vector<std::wstring> VisibleSubfolders(LPCWSTR folder) {
+    std::vector<std::wstring> names;
+    EachVisibleSubfolder(folder, [&names](const char* name) {
+        names.push_back(Widen(name));
+        return true;
+    });
+    return names;
+}
+
+bool HasVisibleSubfolder(LPCWSTR folder) {
+    bool found = false;
+    EachVisibleSubfolder(folder, [&found](const char*) {
+        found = true;
+        return false;
+    });
+    return found;
+}
 
 bool IsSameFile(LPCWSTR a, LPCWSTR b) {
     if (a == nullptr || b == nullptr || *a == 0 || *b == 0) {

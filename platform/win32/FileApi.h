@@ -2,6 +2,9 @@
 // Paths are drive paths or Linux paths. A path that does not resolve behaves as a missing file.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "WinTypes.h"
 
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
@@ -43,6 +46,9 @@ BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes);
 BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists);
 BOOL DeleteFileW(LPCWSTR path);
 BOOL CreateDirectoryW(LPCWSTR path, void* security);
+// Renames a file or folder; the new name is taken as written (a change of letter case only is a
+// rename too). FALSE when the source is missing or another file has the new name.
+BOOL MoveFileW(LPCWSTR existing, LPCWSTR target);
 
 // "C:\" and the like; DRIVE_NO_ROOT_DIR for an unmapped drive.
 UINT GetDriveTypeW(LPCWSTR root);
@@ -54,4 +60,10 @@ namespace win32 {
 // Whether both paths name one existing file (one device and inode, links followed): two names
 // of a file, in any letter case or through any drive, are one file.
 bool IsSameFile(LPCWSTR a, LPCWSTR b);
+// The names of the folder's subfolders that are not hidden, unsorted, as the file system gives
+// them; empty for a folder that cannot be read. Costs one directory read: no file is examined
+// unless the directory leaves its kind unsaid.
+std::vector<std::wstring> VisibleSubfolders(LPCWSTR folder);
+// Whether the folder has at least one such subfolder; stops at the first.
+bool HasVisibleSubfolder(LPCWSTR folder);
 }  // namespace win32

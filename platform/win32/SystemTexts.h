@@ -19,6 +19,18 @@ enum class SystemText {
     BrowseForFolder,    // the folder chooser's title
     MakeNewFolder,      // the folder chooser's button
     NewFolder,          // the name of the folder it makes
+    LocalDisk,          // a fixed drive without a label, as the chooser names it
+    CdDrive,            // a CD-ROM drive without a label
+    // Why a folder cannot take a new name; "%1" stands for the name, "%2" for the characters
+    // a name may not hold.
+    NameEmpty,
+    NameReservedCharacter,
+    NameDots,
+    NameTrailingDotOrSpace,
+    NameDevice,
+    NameTaken,
+    NameTooLong,
+    RenameFailed,
 };
 
 // Static text, valid for ever.

@@ -15,6 +15,7 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_SETFOCUS = 0x0007;   // wParam: the window that lost the focus, or null
 constexpr UINT WM_KILLFOCUS = 0x0008;  // wParam: the window that takes it, or null
 constexpr UINT WM_DRAWITEM = 0x002B;
+constexpr UINT WM_NOTIFY = 0x004E;  // lParam: NMHDR* (or a structure that starts with one)
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_CUT = 0x0300;
@@ -82,6 +83,13 @@ constexpr WORD EN_CHANGE = 0x0300;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD CBN_SELCHANGE = 1;
+
+// The head of every WM_NOTIFY: who sends it and what it says.
+struct NMHDR {
+    HWND hwndFrom = nullptr;
+    UINT_PTR idFrom = 0;
+    UINT code = 0;
+};
 
 constexpr LRESULT LB_ERR = -1;
 constexpr LRESULT CB_ERR = -1;

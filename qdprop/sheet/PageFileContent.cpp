@@ -1,5 +1,6 @@
 #include "PageFileContent.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "FileContentText.h"
@@ -47,6 +48,12 @@ constexpr int kDrawMode = 1;
 constexpr int kTickLength = 8;
 constexpr int kMarkOffset = 4;
 constexpr int kMinMarkLength = 2;
+
+// What the frame shows, and its window text says in full, when the imaging library has no
+// decoders to make the preview with: lines short enough for the frame at the dialog font.
+constexpr const wchar_t* kNoPreviewDrawn = L"No preview:\ncannot load\nthe decoders";
+constexpr const wchar_t* kNoPreviewText = L"No preview: ";
+constexpr int kProblemBufferSize = 520;
 
 // A file time as the page shows it: to local time, to calendar fields, to a calendar time.
 CString FileTimeText(const FILETIME& utc) {
@@ -336,7 +343,9 @@ void CPageFileContent::MakePreview() {
     if (m_pRecord->hDib != nullptr) {
         int width = m_nPreviewWidth;
         int height = m_nPreviewHeight;
-        ISM_RescaleFromDIB2DIB(&m_pRecord->hDib, &m_hDib, &width, &height);
+        if (!ISM_RescaleFromDIB2DIB(&m_pRecord->hDib, &m_hDib, &width, &height)) {
+            NotePreviewProblem();
+        }
         return;
     }
     // Without a folder the preview path would name a file at the root: make no thumbnail.
@@ -351,6 +360,18 @@ void CPageFileContent::MakePreview() {
     delete m_pIsm;
     m_pIsm = nullptr;
     m_hDib = nullptr;
+    NotePreviewProblem();
+}
+
+void CPageFileContent::NotePreviewProblem() {
+    wchar_t why[kProblemBufferSize] = {};
+    if (!ISM_GetDecoderProblem(why, kProblemBufferSize)) {
+        return;  // the picture itself could not be read: the frame stays empty
+    }
+    m_bPreviewProblem = TRUE;
+    if (CWnd* frame = GetDlgItem(IDC_PREVIEW); frame != nullptr) {
+        frame->SetWindowText(CString(kNoPreviewText) + why);
+    }
 }
 
 CRect CPageFileContent::CalcPreviewRect() {
@@ -421,7 +442,25 @@ void CPageFileContent::DrawPreview(LPDRAWITEMSTRUCT) {
         HDC dc = ::GetDC(frame->m_hWnd);
         ISM_DrawDib(CDC::FromHandle(dc), &m_hDib, 0, 0, frame->m_hWnd, m_rcPreview, kDrawMode);
         ::ReleaseDC(frame->m_hWnd, dc);
+        return;
     }
+    if (m_bPreviewProblem) {
+        DrawPreviewProblem(frame);
+    }
+}
+
+void CPageFileContent::DrawPreviewProblem(CWnd* frame) {
+    HDC dc = ::GetDC(frame->m_hWnd);
+    CDC* cdc = CDC::FromHandle(dc);
+    const CString text(kNoPreviewDrawn);
+    CRect rc = FrameRect();
+    CRect measured = rc;
+    cdc->DrawText(text, measured, DT_CENTER | DT_CALCRECT);
+    rc.top += std::max(0, (rc.Height() - measured.Height()) / 2);
+    const int previousMode = cdc->SetBkMode(TRANSPARENT);
+    cdc->DrawText(text, rc, DT_CENTER | DT_TOP);
+    cdc->SetBkMode(previousMode);
+    ::ReleaseDC(frame->m_hWnd, dc);
 }
 
 void CPageFileContent::DrawDimension(LPDRAWITEMSTRUCT lpDrawItemStruct) {

@@ -43,6 +43,10 @@ private:
     CRect CalcPreviewRect();
     void ReadLocalCopy();
     void DrawPreview(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    // When the imaging library could make no preview for want of its decoders: the frame says
+    // so, in its window text (whole) and drawn (short).
+    void NotePreviewProblem();
+    void DrawPreviewProblem(CWnd* frame);
     void DrawDimension(LPDRAWITEMSTRUCT lpDrawItemStruct);
     CRect FrameRect();
     void ResetDpiToScreen();
@@ -69,4 +73,5 @@ private:
     HDIB m_hDib = nullptr;
     FilePropRecord* m_pRecord;
     PIsm* m_pIsm = nullptr;
+    BOOL m_bPreviewProblem = FALSE;
 };

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "Catalogue.h"
-#include "PostgresCatalogue.h"
+#include "ServerCatalogueModule.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/MediaDevices.h"
 #include "platform/win32/Profile.h"
@@ -261,6 +261,8 @@ bool HostProfile::MapDrives(std::string* error) const {
                 drive.type = win32::DriveType::CdRom;
             } else if (parts[i].rfind(L"free=", 0) == 0) {
                 drive.freeCap = std::wcstoull(parts[i].c_str() + 5, nullptr, 10);
+            } else if (parts[i].rfind(L"label=", 0) == 0) {
+                drive.label = parts[i].substr(6);
             }
         }
         drives.push_back(drive);
@@ -305,7 +307,7 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
     std::string catalogue = CatalogueLocation();
     if (IsCatalogueServerUri(catalogue)) {
         try {
-            PostgresCatalogue::CheckUri(catalogue);
+            ServerCatalogueModule::CheckUri(catalogue);
         } catch (const CatalogueError&) {
             catalogue = "(a URI that may carry a password, not shown: the password belongs in ~/.pgpass)";
         }

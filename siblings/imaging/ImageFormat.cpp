@@ -53,39 +53,22 @@ std::optional<ImageFormat> ImageFormatOf(std::span<const uint8_t> head) {
     return std::nullopt;
 }
 
-namespace {
-
-struct FormatFacts {
-    const char* loader;
-    const wchar_t* name;
-};
-
-FormatFacts FactsOf(ImageFormat format) {
+const wchar_t* ImageFormatName(ImageFormat format) {
     switch (format) {
         case ImageFormat::Jpeg:
-            return {"jpegload_source", L"JPEG Image"};
+            return L"JPEG Image";
         case ImageFormat::Png:
-            return {"pngload_source", L"PNG Image"};
+            return L"PNG Image";
         case ImageFormat::Tiff:
-            return {"tiffload_source", L"TIFF Image"};
+            return L"TIFF Image";
         case ImageFormat::Gif:
-            return {"gifload_source", L"GIF Image"};
+            return L"GIF Image";
         case ImageFormat::Webp:
-            return {"webpload_source", L"WebP Image"};
+            return L"WebP Image";
         case ImageFormat::Heif:
-            return {"heifload_source", L"HEIF Image"};
+            return L"HEIF Image";
         case ImageFormat::Pdf:
-            return {"pdfload_source", L"PDF Document"};
+            return L"PDF Document";
     }
-    return {"", L"Image"};
-}
-
-}  // namespace
-
-const char* ImageFormatLoader(ImageFormat format) {
-    return FactsOf(format).loader;
-}
-
-const wchar_t* ImageFormatName(ImageFormat format) {
-    return FactsOf(format).name;
+    return L"Image";
 }

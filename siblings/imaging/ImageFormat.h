@@ -1,5 +1,5 @@
-// The picture formats the imaging library decodes, told by a file's first bytes alone: a file
-// is handed to the one loader of its format, so a file that is no picture is never read past
+// The picture formats the imaging library reads, told by a file's first bytes alone: a file
+// is handed to the one decoder of its format, so a file that is no picture is never read past
 // its head (the image library's own format guessing runs every reader's probe, and some of
 // those read a whole file looking for a line end).
 #pragma once
@@ -17,7 +17,5 @@ constexpr size_t kImageFormatHeadSize = 32;
 // The format whose signature the head starts with; nullopt for anything else.
 std::optional<ImageFormat> ImageFormatOf(std::span<const uint8_t> head);
 
-// The image library's loader of the format ("jpegload_source", ...).
-const char* ImageFormatLoader(ImageFormat format);
 // The format's name as the host shows it ("JPEG Image", "PDF Document", ...).
 const wchar_t* ImageFormatName(ImageFormat format);

@@ -2,35 +2,22 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <vips/vips.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "DecoderModule.h"
 #include "Dib.h"
 #include "ImageFormat.h"
+#include "PictureSize.h"
 #include "StatedResolution.h"
-#include "VipsRuntime.h"
 #include "platform/gdi/DC.h"
 #include "platform/win32/DriveNamespace.h"
 
 namespace {
-
-struct Unref {
-    void operator()(void* object) const {
-        if (object != nullptr) {
-            g_object_unref(object);
-        }
-    }
-};
-using ImagePtr = std::unique_ptr<VipsImage, Unref>;
-using SourcePtr = std::unique_ptr<VipsSource, Unref>;
 
 // The largest side asked of a thumbnail or a rescale: far beyond any preview, small enough
 // that no size or byte count can overflow.
@@ -43,8 +30,8 @@ std::optional<std::string> LinuxPath(LPCWSTR path) {
     return win32::DriveNamespace::Instance().Resolve(path);
 }
 
-// A picture file opened once: its format, told from its first bytes, and the descriptor the
-// image library's sources read from. A file that is no picture is read no further than that.
+// A picture file opened once: its format, told from its first bytes, and what its header says.
+// A file that is no picture is read no further than its head.
 class PictureFile {
 public:
     explicit PictureFile(const std::string& path) {
@@ -70,206 +57,60 @@ public:
     // nullopt for a file that cannot be opened or is no picture.
     std::optional<ImageFormat> Format() const { return m_format; }
 
-    // The picture, decoded lazily by its format's own loader; shrink (JPEG) and scale (PDF)
-    // reduce it while it is decoded. Null on failure.
-    ImagePtr Load(int shrink = 1, double scale = 1.0) const {
-        if (!m_format || !imaging::StartVips()) {
-            return nullptr;
-        }
-        // Each source reads from the start; sources over one descriptor share its offset.
-        ::lseek(m_fd, 0, SEEK_SET);
-        SourcePtr source(vips_source_new_from_descriptor(m_fd));
-        if (!source) {
-            vips_error_clear();
-            return nullptr;
-        }
-        const char* loader = ImageFormatLoader(*m_format);
-        VipsImage* out = nullptr;
-        int failed = 0;
-        if (*m_format == ImageFormat::Jpeg && shrink > 1) {
-            failed = vips_call(loader, source.get(), &out, "access", VIPS_ACCESS_SEQUENTIAL,
-                               "shrink", shrink, nullptr);
-        } else if (*m_format == ImageFormat::Pdf && scale < 1.0) {
-            failed = vips_call(loader, source.get(), &out, "access", VIPS_ACCESS_SEQUENTIAL,
-                               "scale", scale, nullptr);
-        } else {
-            failed = vips_call(loader, source.get(), &out, "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
-        }
-        if (failed != 0) {
-            vips_error_clear();
-            return nullptr;
-        }
-        return ImagePtr(out);
+    // The stored size from the header; nullopt when the header does not tell it.
+    std::optional<PictureSize> HeaderSize() const {
+        return m_format ? PictureSizeOf(*m_format, Reader()) : std::nullopt;
     }
-
     std::optional<PelsPerMeter> StatedResolution() const {
-        if (!m_format) {
-            return std::nullopt;
-        }
-        const int fd = m_fd;
-        return ::StatedResolution([fd](uint64_t offset, uint8_t* out, size_t count) -> size_t {
-            const ssize_t got = ::pread(fd, out, count, static_cast<off_t>(offset));
-            return got > 0 ? static_cast<size_t>(got) : 0;
-        });
+        return m_format ? ::StatedResolution(Reader()) : std::nullopt;
     }
 
 private:
+    ReadAt Reader() const {
+        const int fd = m_fd;
+        return [fd](uint64_t offset, uint8_t* out, size_t count) -> size_t {
+            const ssize_t got = ::pread(fd, out, count, static_cast<off_t>(offset));
+            return got > 0 ? static_cast<size_t>(got) : 0;
+        };
+    }
+
     int m_fd = -1;
     std::optional<ImageFormat> m_format;
 };
 
-// How much a thumbnail of width x height reduces the picture: per side for an exact size,
-// the larger side's for a fit into the box.
-double ReductionOf(int pictureWidth, int pictureHeight, int width, int height, VipsSize size) {
-    const double x = static_cast<double>(pictureWidth) / width;
-    const double y = static_cast<double>(pictureHeight) / height;
-    return size == VIPS_SIZE_FORCE ? std::min(x, y) : std::max(x, y);
+// The stored size: from the header where it tells it, else from the picture's decoder.
+std::optional<PictureSize> SizeOf(const std::string& path, const PictureFile& file) {
+    if (std::optional<PictureSize> size = file.HeaderSize()) {
+        return size;
+    }
+    const DecoderModule::Calls* decoders = DecoderModule::Get();
+    PictureSize size;
+    if (decoders == nullptr || !decoders->size(path.c_str(), *file.Format(), &size.width, &size.height) ||
+        size.width <= 0 || size.height <= 0) {
+        return std::nullopt;
+    }
+    return size;
 }
 
-// The JPEG decoder's own reduction (1, 2, 4 or 8), leaving at least a factor of two to the
-// resampling that follows, which is what keeps the thumbnail free of block artefacts.
-int JpegShrink(double reduction) {
-    return reduction >= 16 ? 8 : reduction >= 8 ? 4 : reduction >= 4 ? 2 : 1;
+// A new bitmap of the picture at `path`; the decoders are loaded only for a picture.
+HDIB Thumbnail(const std::string& path, int width, int height, BOOL fitInto) {
+    const std::optional<ImageFormat> format = PictureFile(path).Format();
+    if (!format) {
+        return nullptr;
+    }
+    const DecoderModule::Calls* decoders = DecoderModule::Get();
+    return decoders != nullptr ? decoders->thumbnail(path.c_str(), *format, width, height, fitInto) : nullptr;
+}
+
+// `text` into the buffer, cut to size - 1 characters.
+void CopyText(const std::wstring& text, LPWSTR buffer, int size) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::wmemcpy(buffer, text.data(), n);
+    buffer[n] = 0;
 }
 
 bool ValidSize(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
-}
-
-// Replaces `image` with the result of `op` when the operation succeeds.
-template <typename Op>
-bool Step(ImagePtr& image, Op op) {
-    VipsImage* out = nullptr;
-    if (op(image.get(), &out) != 0) {
-        return false;
-    }
-    image.reset(out);
-    return true;
-}
-
-// Transparency flattened onto white; an image without it stays as it is.
-bool Flatten(ImagePtr& image) {
-    if (!vips_image_hasalpha(image.get())) {
-        return true;
-    }
-    return Step(image, [](VipsImage* in, VipsImage** out) {
-        VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
-        const int r = vips_flatten(in, out, "background", white, nullptr);
-        vips_area_unref(VIPS_AREA(white));
-        return r;
-    });
-}
-
-// Three 8-bit bands of sRGB, transparency flattened onto white.
-bool ToRgb(ImagePtr& image) {
-    if (vips_image_get_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB) {
-        // Bands that name no colour space stay as they are and are cast and counted below.
-        Step(image, [](VipsImage* in, VipsImage** out) {
-            return vips_colourspace(in, out, VIPS_INTERPRETATION_sRGB, nullptr);
-        });
-    }
-    if (!Flatten(image)) {
-        return false;
-    }
-    if (vips_image_get_format(image.get()) != VIPS_FORMAT_UCHAR &&
-        !Step(image, [](VipsImage* in, VipsImage** out) { return vips_cast_uchar(in, out, nullptr); })) {
-        return false;
-    }
-    const int bands = vips_image_get_bands(image.get());
-    if (bands > 3) {
-        return Step(image, [](VipsImage* in, VipsImage** out) {
-            return vips_extract_band(in, out, 0, "n", 3, nullptr);
-        });
-    }
-    if (bands < 3) {
-        return Step(image, [](VipsImage* in, VipsImage** out) {
-            VipsImage* grey = nullptr;
-            if (vips_extract_band(in, &grey, 0, nullptr) != 0) {
-                return -1;
-            }
-            VipsImage* copies[3] = {grey, grey, grey};
-            const int r = vips_bandjoin(copies, out, 3, nullptr);
-            g_object_unref(grey);
-            return r;
-        });
-    }
-    return true;
-}
-
-// A new bitmap of the image's pixels; null on failure. Pixels are computed here, so this is
-// where a damaged file shows.
-HDIB ToDib(ImagePtr image) {
-    if (!image || !ToRgb(image)) {
-        return nullptr;
-    }
-    const int width = vips_image_get_width(image.get());
-    const int height = vips_image_get_height(image.get());
-    HDIB dib = ISM_CreateDIB(width, height);
-    if (dib == nullptr) {
-        return nullptr;
-    }
-    size_t size = 0;
-    void* pixels = vips_image_write_to_memory(image.get(), &size);
-    if (pixels == nullptr || size != dib->bits.size()) {
-        g_free(pixels);
-        ISM_DeleteDIB(dib);
-        return nullptr;
-    }
-    std::memcpy(dib->bits.data(), pixels, size);
-    g_free(pixels);
-    return dib;
-}
-
-// The size of the thumbnail: width x height exactly, or for a fit into that box (VIPS_SIZE_DOWN)
-// the picture's proportions, never enlarged; no side below one pixel.
-std::pair<int, int> ThumbnailSize(int pictureWidth, int pictureHeight, int width, int height,
-                                  VipsSize size) {
-    if (size == VIPS_SIZE_FORCE) {
-        return {width, height};
-    }
-    const double scale = std::min({static_cast<double>(width) / pictureWidth,
-                                   static_cast<double>(height) / pictureHeight, 1.0});
-    return {std::max(1, static_cast<int>(std::lround(pictureWidth * scale))),
-            std::max(1, static_cast<int>(std::lround(pictureHeight * scale)))};
-}
-
-// A thumbnail of the file fitted by `size` into width x height, decoded at reduced size where
-// the format allows and never turned by orientation tags. The picture streams through the
-// reduction from its source, a band of lines at a time, so a large one is never held whole.
-HDIB Thumbnail(const std::string& path, int width, int height, VipsSize size) {
-    const PictureFile file(path);
-    ImagePtr image = file.Load();
-    if (!image) {
-        return nullptr;
-    }
-    const double reduction = ReductionOf(vips_image_get_width(image.get()),
-                                         vips_image_get_height(image.get()), width, height, size);
-    if (*file.Format() == ImageFormat::Jpeg && JpegShrink(reduction) > 1) {
-        image = file.Load(JpegShrink(reduction));
-    } else if (*file.Format() == ImageFormat::Pdf && reduction > 1.0) {
-        image = file.Load(1, 1.0 / reduction);
-    }
-    // Flattened first, so that no transparent pixel's colour bleeds into its neighbours.
-    if (!image || !Flatten(image)) {
-        vips_error_clear();
-        return nullptr;
-    }
-    const int loadedWidth = vips_image_get_width(image.get());
-    const int loadedHeight = vips_image_get_height(image.get());
-    const auto [w, h] = ThumbnailSize(loadedWidth, loadedHeight, width, height, size);
-    if ((w != loadedWidth || h != loadedHeight) &&
-        !Step(image, [&](VipsImage* in, VipsImage** out) {
-            return vips_resize(in, out, static_cast<double>(w) / loadedWidth, "vscale",
-                               static_cast<double>(h) / loadedHeight, nullptr);
-        })) {
-        vips_error_clear();
-        return nullptr;
-    }
-    HDIB dib = ToDib(std::move(image));
-    if (dib == nullptr) {
-        vips_error_clear();
-    }
-    return dib;
 }
 
 bool ValidDib(HDIB dib) {
@@ -285,16 +126,14 @@ BOOL ISM_OpenImage2ISM(LPCWSTR path, PIsm* ism, int, int) {
         return FALSE;
     }
     const PictureFile picture(*file);
-    const ImagePtr image = picture.Load();
-    if (!image) {
+    if (!picture.Format()) {
         return FALSE;
     }
-    const int width = vips_image_get_width(image.get());
-    const int height = vips_image_get_height(image.get());
-    if (width <= 0 || height <= 0) {
+    const std::optional<PictureSize> size = SizeOf(*file, picture);
+    if (!size) {
         return FALSE;
     }
-    ism->SetSource(*file, width, height, ImageFormatName(*picture.Format()));
+    ism->SetSource(*file, size->width, size->height, ImageFormatName(*picture.Format()));
     ism->SetStatedResolution(picture.StatedResolution());
     return TRUE;
 }
@@ -309,10 +148,7 @@ BOOL ISM_GetImageTypeFromIsm(PIsm* ism, LPWSTR buffer, int size) {
     if (ism == nullptr || !ism->IsOpen() || buffer == nullptr || size <= 0) {
         return FALSE;
     }
-    const std::wstring& type = ism->Type();
-    const size_t n = std::min(type.size(), static_cast<size_t>(size - 1));
-    std::wmemcpy(buffer, type.data(), n);
-    buffer[n] = 0;
+    CopyText(ism->Type(), buffer, size);
     return TRUE;
 }
 
@@ -320,7 +156,7 @@ BOOL ISM_CreateThumbnailFromISM(PIsm* ism, HDIB* dib, int* width, int* height) {
     if (ism == nullptr || !ism->IsOpen() || dib == nullptr || width == nullptr || height == nullptr) {
         return FALSE;
     }
-    HDIB made = Thumbnail(ism->SourcePath(), kIsmThumbnailBox, kIsmThumbnailBox, VIPS_SIZE_DOWN);
+    HDIB made = Thumbnail(ism->SourcePath(), kIsmThumbnailBox, kIsmThumbnailBox, TRUE);
     if (made == nullptr) {
         return FALSE;
     }
@@ -335,7 +171,7 @@ BOOL ISM_FioGetThumbnail(PIsm* ism, CString path, int width, int height) {
     if (ism == nullptr || !file || !ValidSize(width, height)) {
         return FALSE;
     }
-    HDIB made = Thumbnail(*file, width, height, VIPS_SIZE_FORCE);
+    HDIB made = Thumbnail(*file, width, height, FALSE);
     if (made == nullptr) {
         return FALSE;
     }
@@ -345,27 +181,12 @@ BOOL ISM_FioGetThumbnail(PIsm* ism, CString path, int width, int height) {
 
 BOOL ISM_RescaleFromDIB2DIB(HDIB* source, HDIB* target, int* width, int* height) {
     if (source == nullptr || !ValidDib(*source) || target == nullptr || width == nullptr ||
-        height == nullptr || !ValidSize(*width, *height) || !imaging::StartVips()) {
+        height == nullptr || !ValidSize(*width, *height)) {
         return FALSE;
     }
-    HDIB from = *source;
-    ImagePtr image(vips_image_new_from_memory(from->bits.data(), from->bits.size(), from->width,
-                                              from->height, 3, VIPS_FORMAT_UCHAR));
-    if (!image) {
-        vips_error_clear();
-        return FALSE;
-    }
-    const int w = *width;
-    const int h = *height;
-    if (!Step(image, [w, h](VipsImage* in, VipsImage** out) {
-            return vips_thumbnail_image(in, out, w, "height", h, "size", VIPS_SIZE_FORCE, nullptr);
-        })) {
-        vips_error_clear();
-        return FALSE;
-    }
-    HDIB made = ToDib(std::move(image));
+    const DecoderModule::Calls* decoders = DecoderModule::Get();
+    HDIB made = decoders != nullptr ? decoders->rescale(*source, *width, *height) : nullptr;
     if (made == nullptr) {
-        vips_error_clear();
         return FALSE;
     }
     *target = made;
@@ -406,5 +227,14 @@ BOOL ISM_GetStatedResolutionFromIsm(PIsm* ism, int* xPelsPerMeter, int* yPelsPer
     }
     *xPelsPerMeter = ism->StatedResolution()->x;
     *yPelsPerMeter = ism->StatedResolution()->y;
+    return TRUE;
+}
+
+BOOL ISM_GetDecoderProblem(LPWSTR buffer, int size) {
+    const std::wstring problem = DecoderModule::Problem();
+    if (problem.empty() || buffer == nullptr || size <= 0) {
+        return FALSE;
+    }
+    CopyText(problem, buffer, size);
     return TRUE;
 }

@@ -1,7 +1,8 @@
-// The imaging operations on image objects (PIsm) and bitmaps (Dib.h), over the image library
-// (VipsRuntime.h). A file is a picture when its first bytes are those of JPEG, PNG, TIFF, GIF,
-// WebP, HEIF/AVIF or PDF (ImageFormat.h); any other file fails at once, read no further than
-// its head. Paths are drive paths ("C:\Docs\a.jpg") or Linux paths; any other path
+// The imaging operations on image objects (PIsm) and bitmaps (Dib.h). A file is a picture when
+// its first bytes are those of JPEG, PNG, TIFF, GIF, WebP, HEIF/AVIF or PDF (ImageFormat.h); any
+// other file fails at once, read no further than its head. Opening a picture reads its header
+// only (PictureSize.h); the calls that need pixels (thumbnails, rescaling) go to the picture
+// decoders, loaded on the first such call (Decoders.h), and fail when they cannot be loaded. Paths are drive paths ("C:\Docs\a.jpg") or Linux paths; any other path
 // fails. Pictures keep the size stored in the file: no turning by orientation tags. A
 // multi-page file gives its first page; a grey, bilevel or CMYK picture comes back in 24-bit
 // colour, transparency flattened onto white. Every call fails (returns FALSE or 0) for null
@@ -18,8 +19,9 @@ class CDC;
 
 extern "C" {
 
-// Opens the picture into the object, reading only its header (size and format). `flags` and
-// `reserved` are accepted for the callers' shapes and have no effect.
+// Opens the picture into the object, reading only its header (size, format and stated
+// resolution; a HEIF or PDF file's size comes from its decoder). `flags` and `reserved` are
+// accepted for the callers' shapes and have no effect.
 BOOL ISM_OpenImage2ISM(LPCWSTR path, PIsm* ism, int flags, int reserved);
 // The opened picture's stored width and height in pixels; 0 when nothing is open.
 int ISM_GetImageWidthFromIsm(PIsm* ism);
@@ -52,5 +54,10 @@ BOOL ISM_DrawDib(CDC* dc, HDIB* dib, int x, int y, HWND window, RECT rect, int m
 BOOL ISM_GetStatedResolution(LPCWSTR path, int* xPelsPerMeter, int* yPelsPerMeter);
 // The same of the picture opened into the object, read when it was opened: no second read.
 BOOL ISM_GetStatedResolutionFromIsm(PIsm* ism, int* xPelsPerMeter, int* yPelsPerMeter);
+
+// Why the picture decoders could not be loaded (the loader's own words), written into the
+// buffer (cut to size - 1 characters); FALSE while they loaded or were never needed. A
+// thumbnail or rescale that failed for that reason is no fault of the picture.
+BOOL ISM_GetDecoderProblem(LPWSTR buffer, int size);
 
 }  // extern "C"

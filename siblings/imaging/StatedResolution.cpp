@@ -6,18 +6,13 @@
 #include <fstream>
 #include <limits>
 
+#include "JpegSegments.h"
+
 namespace {
 
 // JPEG markers.
-constexpr uint8_t kMarkerSoi = 0xD8;
-constexpr uint8_t kMarkerEoi = 0xD9;
-constexpr uint8_t kMarkerSos = 0xDA;
 constexpr uint8_t kMarkerApp0 = 0xE0;
 constexpr uint8_t kMarkerApp1 = 0xE1;
-constexpr uint8_t kMarkerTem = 0x01;
-constexpr uint8_t kMarkerRst0 = 0xD0;
-constexpr uint8_t kMarkerRst7 = 0xD7;
-constexpr int kMaxJpegSegments = 256;
 // JFIF density units.
 constexpr uint8_t kJfifAspectOnly = 0;
 constexpr uint8_t kJfifPerInch = 1;
@@ -42,50 +37,6 @@ constexpr uint16_t kMaxIfdEntries = 1024;
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kCentimetresPerMetre = 100.0;
 
-// A window [base, base + size) of the file, read through bounds-checked calls.
-class Cursor {
-public:
-    Cursor(const ReadAt& read, uint64_t base, uint64_t size) : m_read(read), m_base(base), m_size(size) {}
-
-    bool Bytes(uint64_t offset, uint8_t* out, size_t count) const {
-        if (offset > m_size || count > m_size - offset) {
-            return false;
-        }
-        return m_read(m_base + offset, out, count) == count;
-    }
-    std::optional<uint8_t> U8(uint64_t offset) const {
-        uint8_t b = 0;
-        return Bytes(offset, &b, 1) ? std::optional<uint8_t>(b) : std::nullopt;
-    }
-    std::optional<uint16_t> U16(uint64_t offset, bool bigEndian) const {
-        uint8_t b[2];
-        if (!Bytes(offset, b, 2)) {
-            return std::nullopt;
-        }
-        return bigEndian ? static_cast<uint16_t>(b[0] << 8 | b[1]) : static_cast<uint16_t>(b[1] << 8 | b[0]);
-    }
-    std::optional<uint32_t> U32(uint64_t offset, bool bigEndian) const {
-        uint8_t b[4];
-        if (!Bytes(offset, b, 4)) {
-            return std::nullopt;
-        }
-        if (bigEndian) {
-            return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
-        }
-        return uint32_t{b[3]} << 24 | uint32_t{b[2]} << 16 | uint32_t{b[1]} << 8 | b[0];
-    }
-    uint64_t Size() const { return m_size; }
-    Cursor Sub(uint64_t offset, uint64_t size) const {
-        const uint64_t start = offset > m_size ? m_size : offset;
-        return Cursor(m_read, m_base + start, size > m_size - start ? m_size - start : size);
-    }
-
-private:
-    const ReadAt& m_read;
-    uint64_t m_base;
-    uint64_t m_size;
-};
-
 std::optional<int32_t> ToPelsPerMeter(double value, double metresPerUnit) {
     if (!(value > 0) || !std::isfinite(value)) {
         return std::nullopt;
@@ -104,7 +55,7 @@ std::optional<PelsPerMeter> Pair(std::optional<int32_t> x, std::optional<int32_t
     return PelsPerMeter{*x, *y};
 }
 
-std::optional<double> Rational(const Cursor& c, uint64_t offset, bool bigEndian) {
+std::optional<double> Rational(const ByteCursor& c, uint64_t offset, bool bigEndian) {
     const auto num = c.U32(offset, bigEndian);
     const auto den = c.U32(offset + 4, bigEndian);
     if (!num || !den || *den == 0) {
@@ -113,7 +64,7 @@ std::optional<double> Rational(const Cursor& c, uint64_t offset, bool bigEndian)
     return static_cast<double>(*num) / *den;
 }
 
-std::optional<PelsPerMeter> FromTiff(const Cursor& c) {
+std::optional<PelsPerMeter> FromTiff(const ByteCursor& c) {
     uint8_t order[2];
     if (!c.Bytes(0, order, 2)) {
         return std::nullopt;
@@ -167,7 +118,7 @@ std::optional<PelsPerMeter> FromTiff(const Cursor& c) {
     }
 }
 
-std::optional<PelsPerMeter> FromJfif(const Cursor& segment) {
+std::optional<PelsPerMeter> FromJfif(const ByteCursor& segment) {
     // "JFIF\0", version (2), units (1), Xdensity (2), Ydensity (2).
     uint8_t id[5];
     if (!segment.Bytes(0, id, 5) || std::memcmp(id, "JFIF\0", 5) != 0) {
@@ -191,50 +142,24 @@ std::optional<PelsPerMeter> FromJfif(const Cursor& segment) {
     }
 }
 
-std::optional<PelsPerMeter> FromJpeg(const Cursor& c) {
+std::optional<PelsPerMeter> FromJpeg(const ByteCursor& c) {
+    std::optional<PelsPerMeter> jfif;
     std::optional<PelsPerMeter> exif;
-    uint64_t pos = 2;
-    for (int n = 0; n < kMaxJpegSegments; ++n) {
-        auto lead = c.U8(pos);
-        if (!lead || *lead != 0xFF) {
-            break;
-        }
-        uint8_t marker = 0xFF;
-        while (marker == 0xFF) {
-            const auto m = c.U8(++pos);
-            if (!m) {
-                return exif;
-            }
-            marker = *m;
-        }
-        ++pos;
-        if (marker == kMarkerSos || marker == kMarkerEoi) {
-            break;
-        }
-        if (marker == kMarkerTem || (marker >= kMarkerRst0 && marker <= kMarkerRst7)) {
-            continue;
-        }
-        const auto length = c.U16(pos, true);
-        if (!length || *length < 2) {
-            break;
-        }
-        const Cursor segment = c.Sub(pos + 2, *length - 2u);
+    WalkJpegSegments(c, [&](uint8_t marker, const ByteCursor& segment) {
         if (marker == kMarkerApp0) {
-            if (auto jfif = FromJfif(segment)) {
-                return jfif;
-            }
+            jfif = FromJfif(segment);
         } else if (marker == kMarkerApp1 && !exif) {
             uint8_t id[6];
             if (segment.Bytes(0, id, 6) && std::memcmp(id, "Exif\0\0", 6) == 0) {
                 exif = FromTiff(segment.Sub(6, segment.Size() - 6));
             }
         }
-        pos += *length;
-    }
-    return exif;
+        return !jfif;
+    });
+    return jfif ? jfif : exif;
 }
 
-std::optional<PelsPerMeter> FromPng(const Cursor& c) {
+std::optional<PelsPerMeter> FromPng(const ByteCursor& c) {
     uint64_t pos = kPngSignature.size();
     for (int n = 0; n < kMaxPngChunks; ++n) {
         const auto length = c.U32(pos, true);
@@ -262,12 +187,12 @@ std::optional<PelsPerMeter> FromPng(const Cursor& c) {
 }  // namespace
 
 std::optional<PelsPerMeter> StatedResolution(const ReadAt& read) {
-    const Cursor c(read, 0, std::numeric_limits<uint64_t>::max() / 2);
+    const ByteCursor c(read, 0, std::numeric_limits<uint64_t>::max() / 2);
     uint8_t head[8];
     if (!c.Bytes(0, head, 4)) {
         return std::nullopt;
     }
-    if (head[0] == 0xFF && head[1] == kMarkerSoi) {
+    if (head[0] == 0xFF && head[1] == kJpegMarkerSoi) {
         return FromJpeg(c);
     }
     if (c.Bytes(0, head, 8) && std::memcmp(head, kPngSignature.data(), 8) == 0) {
@@ -277,14 +202,7 @@ std::optional<PelsPerMeter> StatedResolution(const ReadAt& read) {
 }
 
 std::optional<PelsPerMeter> StatedResolutionOfBytes(std::span<const uint8_t> bytes) {
-    return StatedResolution([bytes](uint64_t offset, uint8_t* out, size_t count) -> size_t {
-        if (offset >= bytes.size()) {
-            return 0;
-        }
-        const size_t n = std::min<uint64_t>(count, bytes.size() - offset);
-        std::memcpy(out, bytes.data() + offset, n);
-        return n;
-    });
+    return StatedResolution(BytesReader(bytes));
 }
 
 std::optional<PelsPerMeter> StatedResolutionOfFile(const std::string& path) {

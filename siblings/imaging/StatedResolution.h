@@ -7,19 +7,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+
+#include "ByteCursor.h"
 
 struct PelsPerMeter {
     int32_t x = 0;
     int32_t y = 0;
     friend bool operator==(const PelsPerMeter&, const PelsPerMeter&) = default;
 };
-
-// Reads up to `count` bytes at `offset` into `out`; returns how many it read.
-using ReadAt = std::function<size_t(uint64_t offset, uint8_t* out, size_t count)>;
 
 std::optional<PelsPerMeter> StatedResolution(const ReadAt& read);
 std::optional<PelsPerMeter> StatedResolutionOfBytes(std::span<const uint8_t> bytes);

@@ -12,6 +12,7 @@
 #include "platform/afx/Desktop.h"
 #include "platform/afx/FolderBrowser.h"
 #include "platform/afx/StepAgent.h"
+#include "platform/afx/TreeControl.h"
 #include "platform/win32/Profile.h"
 #include "siblings/hostkit/Hostkit.h"
 #include "support/TestProfile.h"
@@ -312,9 +313,10 @@ TEST_F(DlgInboxSetTest, ChooserConfirmsOnlyUsableFolders) {
     std::vector<CStepAgent::Step> steps = {
         Click(kBrowseLocal), Look([](WindowOperator& op) {
             // The chooser opens on the current fax folder.
-            HWND tree = GetDlgItem(op.Window(), kFolderBrowserTreeId);
-            ASSERT_GE(tree->curSel, 0);
-            EXPECT_EQ(tree->items[static_cast<size_t>(tree->curSel)], L"C:\\Fax");
+            const HTREEITEM selected = TreeSelection(GetDlgItem(op.Window(), kFolderBrowserTreeId));
+            ASSERT_NE(selected, nullptr);
+            EXPECT_EQ(selected->text, L"Fax");
+            EXPECT_EQ(selected->parent->text, L"System (C:)");
             EXPECT_EQ(op.Text(kFolderBrowserTitleId), Text("QDProp", "IDS_INBOX_BROWSE"));
         })};
     for (const Row& row : rows) {

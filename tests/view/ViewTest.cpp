@@ -288,8 +288,8 @@ const Flow kFlows[] = {
              })
              .Then([](QWidget*) {
                  ClickTreeItem(14145, "Computer");
-                 ClickTreeItem(14145, "C:\\");
-                 ClickTreeItem(14145, "QDProp");
+                 ClickTreeItem(14145, "System (C:)", true);
+                 ClickTreeItem(14145, "QDProp", true);
                  ClickTreeItem(14145, "Work");
                  ClickOn(IDOK);
              });

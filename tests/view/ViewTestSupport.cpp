@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "platform/afx/Navigation.h"
 #include "platform/afx/Accessibility.h"
@@ -222,13 +222,19 @@ void ClickTab(int index) {
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
 }
 
-void ClickTreeItem(int id, const QString& text) {
-    auto* tree = qobject_cast<QTreeWidget*>(Widget(id));
+void ClickTreeItem(int id, const QString& text, bool twice) {
+    auto* tree = qobject_cast<QTreeView*>(Widget(id));
     QVERIFY(tree != nullptr);
-    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    const QModelIndexList found = tree->model()->match(
+        tree->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY2(!found.isEmpty(), qPrintable("no folder " + text + " in the tree"));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                      tree->visualItemRect(found.front()).center());
+    tree->scrollTo(found.front());
+    const QPoint at = tree->visualRect(found.front()).center();
+    if (twice) {
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
 }
 
 void TypeInto(int id, const QString& text) {

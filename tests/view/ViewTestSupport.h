@@ -44,7 +44,8 @@ void ClickRow(int id, int row);
 // Double-clicks the row of a list with `text`.
 void DoubleClickRow(int id, const QString& text);
 void ClickTab(int index);
-void ClickTreeItem(int id, const QString& text);
+// A click on the tree's item of that text (`twice`: a double click), which must be listed.
+void ClickTreeItem(int id, const QString& text, bool twice = false);
 // Clicks into the edit and types the text key by key.
 void TypeInto(int id, const QString& text);
 

@@ -5,17 +5,12 @@
 // view's focus follows the model's.
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTest>
-#include <QTimer>
 #include <QWidget>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,32 +24,15 @@
 #include "qdprop/ShowFileProp.h"
 #include "support/KeyDialog.h"
 #include "support/TestProfile.h"
-#include "view/ViewAgent.h"
+#include "WidgetPresses.h"
 #include "view/EditText.h"
-#include "view/ViewApi.h"
 #include "view/ViewInput.h"
 #include "view/WindowMirror.h"
 
 namespace {
 
 using namespace keydialog;
-
-// One thing a person does: a key with its modifiers, letters typed, or a click on a control
-// (into an edit: it takes the focus).
-struct Press {
-    Qt::Key key = Qt::Key_unknown;
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    QString text;
-    int clickOn = 0;
-};
-Press K(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    return {key, modifiers, {}};
-}
-Press Alt(char letter) {
-    return {static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')), Qt::AltModifier, {}};
-}
-Press Typed(const char* text) { return {Qt::Key_unknown, Qt::NoModifier, QString(text)}; }
-Press ClickOn(int id) { return {Qt::Key_unknown, Qt::NoModifier, {}, id}; }
+using namespace keypresses;
 
 // The key as the window operator takes it.
 void PressOnModel(WindowOperator& op, const Press& press) {
@@ -91,85 +69,6 @@ void PressAll(WindowOperator& op, const std::vector<Press>& presses) {
             PressOnModel(op, press);
         }
     }
-}
-
-CAgent* View() {
-    static CAgent* agent = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        const char* why = nullptr;
-        CAgent* a = QDViewAgent(&why);
-        EXPECT_NE(a, nullptr) << (why != nullptr ? why : "");
-        return a;
-    }();
-    return agent;
-}
-
-// The widget the keyboard's events go to: the focus widget of the view's window on top.
-QWidget* KeyboardTarget(QWidget* window) {
-    QWidget* focus = window->focusWidget();
-    return focus != nullptr ? focus : window;
-}
-
-// The widget a person's click on control `id` of the window on top reaches.
-QWidget* ClickTarget(HWND top, int id) {
-    QWidget* widget = view::WindowMirror::Instance().WidgetOf(WindowOperator(top).Control(id));
-    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-    return area != nullptr ? area->viewport() : widget;
-}
-
-// Runs `show` with the view as the agent; once the window shows and `before` has run on it,
-// the presses are sent to its widgets as Qt Test's events, `after` running after each.
-// Returns the focused control's id at the end; a window the presses leave open is ended
-// with 0.
-int PressOnWidgets(const std::vector<Press>& presses, const std::function<void()>& show,
-                   const std::function<void(WindowOperator&)>& before = {},
-                   const std::function<void(WindowOperator&)>& after = {}) {
-    int focus = 0;
-    ScopedAgent scoped(View());
-    // Runs inside the view's modal loop, once the window shows.
-    QTimer::singleShot(0, [&] {
-        HWND top = CDesktop::Instance().Top();
-        QWidget* window = QApplication::activeModalWidget();
-        if (window == nullptr || top == nullptr) {
-            ADD_FAILURE() << "the view shows no window";
-            return;
-        }
-        if (before) {
-            WindowOperator op(top);
-            before(op);
-        }
-        for (const Press& press : presses) {
-            if (top->modalEnded) {
-                break;
-            }
-            if (press.clickOn != 0) {
-                QWidget* target = ClickTarget(top, press.clickOn);
-                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
-            } else if (!press.text.isEmpty()) {
-                for (QChar c : press.text) {
-                    QTest::keyClick(KeyboardTarget(window), c.toLatin1());
-                }
-            } else {
-                QTest::keyClick(KeyboardTarget(window), press.key, press.modifiers);
-            }
-            if (after && !top->modalEnded) {
-                WindowOperator op(top);
-                after(op);
-            }
-        }
-        if (!top->modalEnded) {
-            focus = GetDlgCtrlID(WindowOperator(top).Focused());
-            // The widget that has the focus on screen is the model's focused control.
-            EXPECT_EQ(view::WindowMirror::Instance().WindowOf(KeyboardTarget(window)),
-                      WindowOperator(top).Focused());
-            EndDialog(top, 0);
-        } else {
-            focus = GetDlgCtrlID(top->focus);
-        }
-        view::ViewAgent::Instance().EndFinishedLoops();
-    });
-    show();
-    return focus;
 }
 
 // The presses on the keys' dialog, through the operator or on the widgets.

@@ -1,0 +1,60 @@
+#include "DecoderModule.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "platform/win32/DriveNamespace.h"
+#include "platform/win32/ModuleLoader.h"
+
+namespace {
+
+constexpr const wchar_t* kModuleName = L"libimgdecode.so";
+
+struct Loaded {
+    DecoderModule::Calls calls;
+    bool ok = false;
+    std::wstring problem;
+};
+
+template <typename Fn>
+bool Resolve(HMODULE module, const char* name, Fn& fn) {
+    fn = reinterpret_cast<Fn>(GetProcAddress(module, name));
+    return fn != nullptr;
+}
+
+Loaded Load() {
+    Loaded loaded;
+    HMODULE module = LoadLibraryW(kModuleName);
+    if (module == nullptr) {
+        loaded.problem = L"the picture decoders cannot be loaded: " + win32::Widen(LoadLibraryProblem());
+    } else if (!Resolve(module, "ImgDecodeSize", loaded.calls.size) ||
+               !Resolve(module, "ImgDecodeThumbnail", loaded.calls.thumbnail) ||
+               !Resolve(module, "ImgDecodeRescale", loaded.calls.rescale)) {
+        loaded.problem = std::wstring(L"the picture decoders cannot be loaded: ") + kModuleName +
+                         L" lacks the decoders' calls";
+        FreeLibrary(module);
+    } else {
+        // Kept for the life of the process: the image library cannot be started twice.
+        loaded.ok = true;
+    }
+    if (!loaded.ok) {
+        std::fprintf(stderr, "imaging: %s\n", win32::Narrow(loaded.problem).c_str());
+    }
+    return loaded;
+}
+
+std::atomic<const Loaded*> g_loaded{nullptr};
+
+}  // namespace
+
+const DecoderModule::Calls* DecoderModule::Get() {
+    static const Loaded loaded = Load();
+    g_loaded = &loaded;
+    return loaded.ok ? &loaded.calls : nullptr;
+}
+
+std::wstring DecoderModule::Problem() {
+    const Loaded* loaded = g_loaded.load();
+    return loaded != nullptr ? loaded->problem : std::wstring();
+}

@@ -1,0 +1,194 @@
+// What a screen reader gets of every window the library shows, read through Qt's accessibility
+// interfaces while the view shows the windows (offscreen): every control that takes the focus
+// is focusable, and its set-focus action moves the model's focus, as a click does; a focus
+// change Qt makes on its own is undone.
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include "app/qdprop/DocumentRecord.h"
+#include "app/qdprop/FolderRecord.h"
+#include "app/qdprop/PictureFacts.h"
+#include "platform/afx/Navigation.h"
+#include "platform/afx/PropertySheet.h"
+#include "platform/afx/StepAgent.h"
+#include "platform/afx/WindowClasses.h"
+#include "platform/afx/WinApp.h"
+#include "qdprop/ShowFileProp.h"
+#include "qdprop/ShowFolderProp.h"
+#include "support/TestProfile.h"
+#include "view/ViewAgent.h"
+#include "view/ViewApi.h"
+#include "view/WindowMirror.h"
+#include "view/ViewTestSupport.h"
+
+using namespace viewtest;
+
+namespace {
+
+using view::WindowMirror;
+
+QAccessibleInterface* InterfaceOf(HWND hwnd) {
+    return QAccessible::queryAccessibleInterface(WindowMirror::Instance().WidgetOf(hwnd));
+}
+
+QString Describe(HWND hwnd) { return QString("control %1").arg(hwnd->id); }
+
+// The shown controls of the window on top and of its shown page.
+std::vector<HWND> ShownControls(HWND top) {
+    std::vector<HWND> shown;
+    const HWND page = ShownPage(top);
+    for (HWND control : ControlOrder(top)) {
+        if ((control->parent == top || control->parent == page) && IsWindowVisible(control)) {
+            shown.push_back(control);
+        }
+    }
+    return shown;
+}
+
+// Lets the view settle what the last step started.
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// The control whose widget has Qt's keyboard focus.
+HWND QtFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? WindowMirror::Instance().WindowOf(focus) : nullptr;
+}
+
+// Each shown control is focusable exactly when it takes the model's focus; the set-focus
+// action of each enabled one moves the model's focus there, and Qt's with it.
+void CheckFocus(HWND top) {
+    // Nothing took the focus when the window came up, nor when it became the active window.
+    QWidget* window = WindowMirror::Instance().TopLevel(top);
+    QCOMPARE(WindowMirror::Instance().WindowOf(window->focusWidget()), top->focus);
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(QtFocus(), top->focus);
+    for (HWND control : ShownControls(top)) {
+        QAccessibleInterface* iface = InterfaceOf(control);
+        QVERIFY2(iface != nullptr, qPrintable(Describe(control)));
+        QVERIFY2(iface->state().focusable == TakesFocus(control),
+                 qPrintable(Describe(control) + " focusable"));
+        // Qt's own interfaces of lists and combo boxes have no set-focus action.
+        const bool qtOffersNoAction = control->cls == WindowClass::ComboBox ||
+                                      control->cls == WindowClass::ListBox ||
+                                      control->cls == WindowClass::TreeView;
+        if (!TakesFocus(control) || !IsWindowEnabled(control) || qtOffersNoAction) {
+            continue;
+        }
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        QVERIFY2(actions != nullptr &&
+                     actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()),
+                 qPrintable(Describe(control) + " has no set-focus action"));
+        actions->doAction(QAccessibleActionInterface::setFocusAction());
+        Settle();
+        QVERIFY2(top->focus == control, qPrintable(Describe(control) + " did not take the focus"));
+        QVERIFY2(QtFocus() == control, qPrintable(Describe(control) + " lacks Qt's focus"));
+    }
+}
+
+// Qt moving the focus on its own (as it does when the focused widget hides) is undone.
+void CheckQtCannotMoveTheFocus(HWND top, int to) {
+    HWND focus = top->focus;
+    WindowMirror::Instance().WidgetOf(WindowOperator(top).Control(to))->setFocus(Qt::TabFocusReason);
+    Settle();
+    QCOMPARE(top->focus, focus);
+    QCOMPARE(QtFocus(), focus);
+}
+
+// Shows a picture's sheet or the folder dialog with the view, the person's scenes acting.
+void Show(bool folder, Person& person) {
+    TestProfile profile;
+    std::string error;
+    {
+        ScopedAgent scoped(&view::ViewAgent::Instance());
+        if (folder) {
+            FolderPropRecord record;
+            QVERIFY2(FillFolderRecord(L"C:\\Docs", record, &error), error.c_str());
+            ShowFolderProp(&record);
+        } else {
+            FilePropRecord record;
+            QVERIFY2(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error), error.c_str());
+            FillPictureFacts(L"C:\\Docs\\sample.jpg", record);
+            ShowFileProp(nullptr, &record, TRUE);
+        }
+    }
+    QVERIFY(!person.TimedOut());
+    QCOMPARE(person.ScenesLeft(), size_t{0});
+}
+
+HWND Top() { return CDesktop::Instance().Top(); }
+
+// Runs the check on every page of the sheet on top.
+template <typename Check>
+void OnEveryPage(Check check) {
+    for (int page = 0; page < 3; ++page) {
+        view::Act([page](WindowOperator& op) { op.ShowPage(page); });
+        check(Top());
+    }
+    view::Act([](WindowOperator& op) { op.ShowPage(0); });
+}
+
+}  // namespace
+
+class AccessibleTreeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        const char* why = nullptr;
+        QVERIFY2(QDViewAgent(&why) != nullptr, why);
+    }
+
+    // The sheet's three pages and the glossary.
+    void sheetFocusableAndFocusedThroughTheModel() {
+        Person person;
+        person
+            .Then([](QWidget*) {
+                OnEveryPage(CheckFocus);
+                CheckQtCannotMoveTheFocus(Top(), 1031);
+                ClickOn(1031);  // the glossary
+                ClickOn(IDCANCEL);
+            })
+            .Then([](QWidget*) {
+                CheckFocus(Top());
+                ClickOn(IDCANCEL);
+            });
+        Show(false, person);
+    }
+
+    // The folder dialog, Inbox Settings, the folder chooser and a message box.
+    void folderWindowsFocusableAndFocusedThroughTheModel() {
+        Person person;
+        person
+            .Then([](QWidget*) {
+                CheckFocus(Top());
+                ClickOn(1054);
+                ClickOn(1055);  // inbox settings
+                ClickOn(IDCANCEL);
+            })
+            .Then([](QWidget*) {
+                CheckFocus(Top());
+                ClickOn(1058);
+                ClickOn(1061);  // the folder chooser
+                ClickOn(IDOK);  // no local folder: a message
+                ClickOn(IDCANCEL);
+            })
+            .Then([](QWidget*) {
+                CheckFocus(Top());
+                ClickOn(IDCANCEL);
+            })
+            .Then([](QWidget*) {
+                CheckFocus(Top());
+                ClickOn(IDOK);
+            });
+        Show(true, person);
+    }
+};
+
+QTEST_MAIN(AccessibleTreeTest)
+#include "AccessibleTreeTest.moc"

@@ -1,0 +1,221 @@
+// What a screen reader hears while a person edits: the accessibility events the view's edits
+// send for each key (recorded with Qt's update handler) are those of just the characters the
+// key inserted or removed, the caret's move and the selection, and no control is renamed.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WidgetPresses.h"
+#include "app/qdprop/DocumentRecord.h"
+#include "platform/afx/Clipboard.h"
+#include "qdprop/ControlIds.h"
+#include "qdprop/ShowFileProp.h"
+#include "support/KeyDialog.h"
+#include "support/TestProfile.h"
+#include "view/EditText.h"
+#include "view/WindowMirror.h"
+
+namespace {
+
+using namespace keydialog;
+using namespace keypresses;
+
+// Records, while it lives, the text events of one widget as words ("insert 5 "x"", "remove 4
+// "o"", "caret 6", "select 1,4") and every name change of any object ("name"), joined by "; ".
+class Recorder {
+public:
+    Recorder(const QObject* edit, std::string* heard) {
+        s_edit = edit;
+        s_heard = heard;
+        s_previous = QAccessible::installUpdateHandler(Record);
+    }
+    ~Recorder() {
+        QAccessible::installUpdateHandler(s_previous);
+        s_heard = nullptr;
+    }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+private:
+    static void Record(QAccessibleEvent* event) {
+        const auto quoted = [](const QString& text) { return "\"" + text.toStdString() + "\""; };
+        std::string word;
+        switch (event->type()) {
+            case QAccessible::NameChanged:
+                word = "name";
+                break;
+            case QAccessible::TextInserted: {
+                auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+                word = "insert " + std::to_string(e->changePosition()) + " " +
+                       quoted(e->textInserted());
+                break;
+            }
+            case QAccessible::TextRemoved: {
+                auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+                word = "remove " + std::to_string(e->changePosition()) + " " +
+                       quoted(e->textRemoved());
+                break;
+            }
+            case QAccessible::TextUpdated: {
+                auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+                word = "update " + std::to_string(e->changePosition()) + " " +
+                       quoted(e->textRemoved()) + " " + quoted(e->textInserted());
+                break;
+            }
+            case QAccessible::TextCaretMoved:
+                word = "caret " + std::to_string(
+                                      static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+                break;
+            case QAccessible::TextSelectionChanged: {
+                auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
+                word = "select " + std::to_string(e->selectionStart()) + "," +
+                       std::to_string(e->selectionEnd());
+                break;
+            }
+            default:
+                break;
+        }
+        if (s_heard != nullptr && !word.empty() && (word == "name" || event->object() == s_edit)) {
+            *s_heard += (s_heard->empty() ? "" : "; ") + word;
+        }
+    }
+    static inline const QObject* s_edit = nullptr;
+    static inline std::string* s_heard = nullptr;
+    static inline QAccessible::UpdateHandler s_previous = nullptr;
+};
+
+// Qt tells its events only while a reader listens; its platform interface says one does.
+void ListenAsAReader() {
+    ASSERT_NE(View(), nullptr);
+    QPlatformAccessibility* accessibility =
+        QGuiApplicationPrivate::platformIntegration()->accessibility();
+    ASSERT_NE(accessibility, nullptr);
+    accessibility->setActive(true);
+}
+
+// What the presses on edit `id` of the window `show` shows are heard as, once `before` has
+// run on the window.
+std::string Heard(int id, const std::vector<Press>& presses, const std::function<void()>& show,
+                  const std::function<void(WindowOperator&)>& before) {
+    std::string heard;
+    std::unique_ptr<Recorder> recorder;
+    PressOnWidgets(presses, show, [&](WindowOperator& op) {
+        before(op);
+        recorder = std::make_unique<Recorder>(
+            view::WindowMirror::Instance().WidgetOf(op.Control(id)), &heard);
+    });
+    return heard;
+}
+
+TEST(TextEventsTest, EachKeyIsHeardAsJustWhatItChanged) {
+    ListenAsAReader();
+    const auto shift = [](Qt::Key key) { return K(key, Qt::ShiftModifier); };
+    struct Case {
+        const char* name;
+        int edit;
+        const wchar_t* text;
+        int anchor, caret;
+        const wchar_t* clipboard;
+        std::vector<Press> presses;
+        std::string heard;
+    };
+    const Case cases[] = {
+        {"typing a letter inserts it", kName, L"hi yo", 5, 5, L"", {Typed("x")},
+         "insert 5 \"x\"; caret 6"},
+        {"Backspace removes the letter before the caret", kName, L"hi yo", 5, 5, L"",
+         {K(Qt::Key_Backspace)}, "remove 4 \"o\"; caret 4"},
+        {"Delete in the middle removes the letter after it", kName, L"abcd", 1, 1, L"",
+         {K(Qt::Key_Delete)}, "remove 1 \"b\""},
+        {"a letter typed into a run of it is inserted at the caret", kName, L"aaa", 1, 1, L"",
+         {Typed("a")}, "insert 1 \"a\"; caret 2"},
+        {"paste inserts the clipboard's text", kName, L"abcd", 2, 2, L"xy",
+         {K(Qt::Key_V, Qt::ControlModifier)}, "insert 2 \"xy\"; caret 4"},
+        {"paste over a selection removes it and inserts", kName, L"abcd", 1, 3, L"xy",
+         {K(Qt::Key_V, Qt::ControlModifier)}, "remove 1 \"bc\"; insert 1 \"xy\"; select -1,-1"},
+        {"Shift+End selects to the end", kName, L"abcd", 1, 1, L"", {shift(Qt::Key_End)},
+         "select 1,4"},
+        {"Home and End move the caret", kName, L"abcd", 2, 2, L"",
+         {K(Qt::Key_Home), K(Qt::Key_End)}, "caret 0; caret 4"},
+        // A selection that ends is told as an empty one; the multi-line edit tells how many
+        // characters went, as blanks.
+        {"multi-line: typing and Backspace", kMemo, L"hi yo", 5, 5, L"",
+         {Typed("x"), K(Qt::Key_Backspace), K(Qt::Key_Backspace)},
+         "insert 5 \"x\"; caret 6; remove 5 \" \"; caret 5; remove 4 \" \"; caret 4"},
+        {"multi-line: Enter inserts a line break (a paragraph separator)", kMemo, L"ab", 1, 1,
+         L"", {K(Qt::Key_Return)}, "insert 1 \"\u2029\"; caret 2"},
+        {"multi-line: paste at the caret", kMemo, L"a\r\nb", 3, 3, L"xy",
+         {K(Qt::Key_V, Qt::ControlModifier)}, "insert 2 \"xy\"; caret 4"},
+        {"multi-line: Shift+End and Home", kMemo, L"ab\r\ncd", 0, 0, L"",
+         {shift(Qt::Key_End), K(Qt::Key_Home)}, "select 0,2; caret 2; select 0,0; caret 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string heard = Heard(c.edit, c.presses, [] {
+            Resources resources;
+            CKeyDialog dialog;
+            dialog.DoModal();
+        }, [&c](WindowOperator& op) {
+            Clipboard::Instance().SetText(c.clipboard);
+            op.SetFocus(c.edit);
+            op.Type(c.edit, c.text);
+            op.SetSelection(c.edit, c.anchor, c.caret);
+        });
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
+// On the library's sheet, whose names hang on labels and neighbours: typing and moving the
+// caret in the memo renames nothing.
+TEST(TextEventsTest, TypingOnTheSheetRenamesNothing) {
+    using qdprop::ids::info::IDC_MEMO;
+    ListenAsAReader();
+    TestProfile profile;
+    FilePropRecord record;
+    std::string error;
+    ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
+    const std::string heard =
+        Heard(IDC_MEMO, {Typed("ab"), K(Qt::Key_Left), K(Qt::Key_Backspace)},
+              [&record] { ShowFileProp(nullptr, &record, TRUE); },
+              [](WindowOperator& op) { op.SetFocus(IDC_MEMO); });
+    EXPECT_EQ(heard, "insert 0 \"a\"; caret 1; insert 1 \"b\"; caret 2; caret 1; remove 0 \" \"; "
+                     "caret 0");
+}
+
+// The least change between two texts, placed no later than the caret allows.
+TEST(TextEventsTest, TheLeastChangeBetweenTwoTexts) {
+    struct Case {
+        const char* name;
+        QString before, after;
+        int latest;
+        int at, removed;
+        QString inserted;
+    };
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString wink = QString::fromUcs4(U"\U0001F609");
+    const Case cases[] = {
+        {"a letter typed at the end", "ab", "abc", 2, 2, 0, "c"},
+        {"a letter typed into a run of it, at the caret", "aaa", "aaaa", 1, 1, 0, "a"},
+        {"a letter removed from a run of it, before the caret", "aaa", "aa", 2, 2, 1, ""},
+        {"a selection replaced", "abcd", "axyd", 1, 1, 2, "xy"},
+        {"everything replaced", "abc", "xyz", 0, 0, 3, "xyz"},
+        {"nothing changed", "abc", "abc", 3, 3, 0, ""},
+        {"a character beyond 16 bits changes whole", "a" + smile, "a" + wink, 3, 1, 2, wink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const view::TextChange change = view::ChangeBetween(c.before, c.after, c.latest);
+        EXPECT_EQ(change.at, c.at);
+        EXPECT_EQ(change.removed, c.removed);
+        EXPECT_EQ(change.inserted.toStdString(), c.inserted.toStdString());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The widget of a tree window (TreeControl.h): a tree view over an item model that reads the
+// window's own items, so nothing is copied and nothing rebuilt. Each item the model inserts,
+// deletes or changes reaches the view as that one row's change, so the rows a screen reader
+// holds stay the rows shown; selecting, opening and folding change no row. The view shows the
+// model's selection and expanded items, announces the selected item when the tree takes the
+// focus, and places the label editor (an edit window of the tree) over the item being edited.
+// The rows of WidgetTable.cpp call these.
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+#include "WidgetTable.h"
+
+namespace view {
+
+bool TakesTree(HWND hwnd);
+QWidget* CreateTree(HWND hwnd, QWidget* parent, ActFunction act);
+void SyncTree(HWND hwnd, QWidget* widget);
+// A press on a row selects it, on its button or a double click opens or folds it.
+bool MouseOnTree(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act);
+
+// The edit window a tree makes to edit an item's text, and where it stands: over the item.
+bool TakesTreeLabelEditor(HWND hwnd);
+QRect TreeLabelEditorGeometry(HWND hwnd);
+
+}  // namespace view
