@@ -12,6 +12,8 @@ namespace {
 
 constexpr const wchar_t* kWindowsSuffix = L".dll";
 
+thread_local std::string t_problem;
+
 // "Classtpl.dll" -> "libclasstpl.so"; a Linux library's own name ("libqdview.so.0") as it is;
 // empty for a name with a folder part.
 std::string LinuxLibraryName(const std::wstring& name) {
@@ -58,22 +60,33 @@ std::string ModuleFolderOf(const void* address) {
 
 __attribute__((noinline)) HMODULE LoadLibraryW(LPCWSTR fileName) {
     const void* caller = __builtin_extract_return_addr(__builtin_return_address(0));
+    t_problem.clear();
     if (fileName == nullptr) {
+        t_problem = "no library named";
         return nullptr;
     }
     const std::string name = LinuxLibraryName(fileName);
     const std::string folder = ModuleFolderOf(caller);
     if (name.empty() || folder.empty()) {
+        t_problem = "not a library name, or the caller's folder is unknown: " + win32::Narrow(fileName);
         return nullptr;
     }
     // A library in the system's library folder keeps its siblings in its private folder.
     for (const std::string& path : {folder + name, folder + QDPROP_PRIVATE_FOLDER "/" + name}) {
         if (std::filesystem::exists(path)) {
-            return static_cast<HMODULE>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+            void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle == nullptr) {
+                const char* why = dlerror();
+                t_problem = why != nullptr ? why : path + " does not load";
+            }
+            return static_cast<HMODULE>(handle);
         }
     }
+    t_problem = name + " is not in " + folder;
     return nullptr;
 }
+
+std::string LoadLibraryProblem() { return t_problem; }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     if (module == nullptr || procName == nullptr) {

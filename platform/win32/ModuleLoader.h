@@ -6,6 +6,8 @@
 // is taken as it is.
 #pragma once
 
+#include <string>
+
 #include "WinTypes.h"
 
 using FARPROC = void (*)();
@@ -13,6 +15,9 @@ using FARPROC = void (*)();
 // The loaded module, or null when the name holds a folder part, the library is missing from
 // the caller's folder, or it does not load. Each success must be matched by FreeLibrary.
 HMODULE LoadLibraryW(LPCWSTR fileName);
+// Why the last LoadLibraryW of this thread returned null, in the loader's words (or that the
+// library is not in the caller's folder); empty after a success.
+std::string LoadLibraryProblem();
 // The exported function, or null.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL FreeLibrary(HMODULE module);

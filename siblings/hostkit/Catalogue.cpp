@@ -1,7 +1,7 @@
 #include "Catalogue.h"
 
 #include "CatalogueKey.h"
-#include "PostgresCatalogue.h"
+#include "ServerCatalogueModule.h"
 #include "SqliteCatalogue.h"
 #include "platform/win32/DriveNamespace.h"
 
@@ -15,7 +15,7 @@ std::string Shown(const std::string& key) {
 
 std::unique_ptr<Catalogue> Catalogue::Open(const std::string& location, const CatalogueOptions& options) {
     if (IsCatalogueServerUri(location)) {
-        return PostgresCatalogue::Open(location, options);
+        return ServerCatalogueModule::Open(location, options);
     }
     return SqliteCatalogue::Open(location, options);
 }

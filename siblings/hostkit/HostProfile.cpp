@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "Catalogue.h"
-#include "PostgresCatalogue.h"
+#include "ServerCatalogueModule.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/MediaDevices.h"
 #include "platform/win32/Profile.h"
@@ -307,7 +307,7 @@ std::vector<std::pair<std::string, std::string>> HostProfile::Files() const {
     std::string catalogue = CatalogueLocation();
     if (IsCatalogueServerUri(catalogue)) {
         try {
-            PostgresCatalogue::CheckUri(catalogue);
+            ServerCatalogueModule::CheckUri(catalogue);
         } catch (const CatalogueError&) {
             catalogue = "(a URI that may carry a password, not shown: the password belongs in ~/.pgpass)";
         }

@@ -8,6 +8,7 @@
 #include "CatalogueKey.h"
 #include "CatalogueSchema.h"
 #include "PgConnection.h"
+#include "ServerCatalogue.h"
 #include "platform/win32/DriveNamespace.h"
 
 namespace {
@@ -574,3 +575,9 @@ void PostgresCatalogue::Adopt(const std::string& key, const std::string& memoFil
         },
         step, undo);
 }
+
+Catalogue* HostkitOpenServerCatalogue(const std::string& uri, const CatalogueOptions& options) {
+    return PostgresCatalogue::Open(uri, options).release();
+}
+
+void HostkitCheckServerUri(const std::string& uri) { PostgresCatalogue::CheckUri(uri); }

@@ -1,7 +1,5 @@
 #include "DecoderModule.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -27,13 +25,9 @@ bool Resolve(HMODULE module, const char* name, Fn& fn) {
 
 Loaded Load() {
     Loaded loaded;
-    dlerror();  // so that a reason read below is this load's, not an older one
     HMODULE module = LoadLibraryW(kModuleName);
     if (module == nullptr) {
-        const char* why = dlerror();
-        loaded.problem = std::wstring(L"the picture decoders cannot be loaded: ") +
-                         (why != nullptr ? win32::Widen(why)
-                                         : std::wstring(kModuleName) + L" is not in the imaging library's folder");
+        loaded.problem = L"the picture decoders cannot be loaded: " + win32::Widen(LoadLibraryProblem());
     } else if (!Resolve(module, "ImgDecodeSize", loaded.calls.size) ||
                !Resolve(module, "ImgDecodeThumbnail", loaded.calls.thumbnail) ||
                !Resolve(module, "ImgDecodeRescale", loaded.calls.rescale)) {

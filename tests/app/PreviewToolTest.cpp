@@ -94,6 +94,47 @@ TEST_F(PreviewToolTest, EveryPreviewSourceCanBeReached) {
     EXPECT_NE(bad.out.find("cannot decode the picture"), std::string::npos) << bad.out;
 }
 
+// The image library is the decoders', loaded for the first preview made and not before: a
+// picture's facts come from its header, and a document that is no picture never loads it.
+TEST_F(PreviewToolTest, TheImageLibraryLoadsOnlyForAPreview) {
+    struct Case {
+        const char* name;
+        std::string path;
+        int page;
+        bool decoders;    // the decoders and the image library are loaded
+        const char* drawn;  // in the dump of the page
+    };
+    m_dir.Write("profile/drive_c/Docs/notes.txt", "no picture\n");
+    const std::string picture = Picture("Docs/f.jpg", {PictureFormat::Jpeg, 1600, 1200, 300.0});
+    const Case cases[] = {
+        {"a picture's sheet on the Information page", picture, 0, false, "1019 Edit \"f.jpg\""},
+        {"its File Content page draws the preview", picture, 1, true, "  bitmap @0,2,88,66 88x66\n"},
+        {"a document that is no picture", "C:\\Docs\\notes.txt", 1, false, "1048 Button \"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = m_dir.Path("facts.json");
+        const std::string loads = m_dir.Path("ld-" + std::to_string(c.page));
+        m_dir.Write("page.txt", "page " + std::to_string(c.page) + "\ndump\nclick 2\n");
+        const ToolRun run = Shell("LD_DEBUG=files LD_DEBUG_OUTPUT='" + loads + "' '" + Tool() + "' --profile '" +
+                                  m_profile + "' file --json '" + json + "' --script '" + m_dir.Path("page.txt") +
+                                  "' '" + c.path + "'");
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find(c.drawn), std::string::npos) << run.out;
+        const ToolRun loaded = Shell("cat '" + loads + "'.*");
+        EXPECT_EQ(loaded.out.find("libimgdecode.so") != std::string::npos, c.decoders);
+        EXPECT_EQ(loaded.out.find("libvips.so") != std::string::npos, c.decoders);
+        Shell("rm -f '" + loads + "'.*");
+        if (c.path == picture) {
+            const nlohmann::json r = CheckedReport(json)["record"];
+            EXPECT_EQ(r["nWidth"], 1600);
+            EXPECT_EQ(r["nHeight"], 1200);
+            EXPECT_EQ(r["strImageType"], "JPEG Image");
+            EXPECT_EQ(r["nXPelsPerMeter"], 11811);
+        }
+    }
+}
+
 TEST_F(PreviewToolTest, ServerPictureGivesTheRecordItsLocalCopysBitmap) {
     Picture("QDProp/Server/srv/docs/w.tif", {PictureFormat::Tiff, 400, 200});
     std::string out;

@@ -53,4 +53,28 @@ grep -q '^result 1$' <<<"$out" || fail "installed tool did not run: $out"
 [ -f "$prefix/home/.config/qdprop/profile/host.ini" ] || fail "no per-user profile made"
 loaded=$(cat "$prefix"/ld.* | sed -n 's/.*file=\([^ ]*libqdprop\.so\.0\) .*/\1/p' | sort -u)
 [ "$loaded" = "$prefix/usr/$libdir/libqdprop.so.0" ] || fail "libqdprop.so.0 loaded from: $loaded"
+# The picture decoders come from the installed private folder, for the first preview. Missing or
+# broken, the preview frame says why, in its text and drawn, and the sheet works on.
+decoders=$prefix/usr/$libdir/qdprop/libimgdecode.so
+preview() {
+  rm -f "$prefix"/ld.*
+  (cd "$prefix" && HOME="$prefix/home" QDPROP_PROFILE= LD_DEBUG=files LD_DEBUG_OUTPUT="$prefix/ld" \
+    "$tool" file 'C:\Docs\sample.jpg' --script - 2>&1 <<'SCRIPT'
+page 1
+dump
+click 2
+SCRIPT
+  )
+}
+out=$(preview) || fail "the preview run: $out"
+grep -q '^  bitmap @' <<<"$out" || fail "no preview drawn: $out"
+grep -qF "file=$decoders " "$prefix"/ld.* || fail "the decoders not loaded from $decoders"
+mv "$decoders" "$prefix/decoders.so"
+out=$(preview) || fail "without the decoders: $out"
+grep -qF "1048 Button \"No preview: the picture decoders cannot be loaded: libimgdecode.so is not in" <<<"$out" &&
+  grep -q '^  text .*No preview:' <<<"$out" || fail "without the decoders: $out"
+echo 'not a library' >"$decoders"
+out=$(preview) || fail "with broken decoders: $out"
+grep -qF 'No preview: the picture decoders cannot be loaded: '"$decoders"': ' <<<"$out" ||
+  fail "with broken decoders: $out"
 echo "installed tool runs from $prefix/usr"

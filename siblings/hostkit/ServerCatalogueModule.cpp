@@ -1,0 +1,48 @@
+#include "ServerCatalogueModule.h"
+
+#include "ServerCatalogue.h"
+#include "platform/win32/ModuleLoader.h"
+
+namespace {
+
+constexpr const wchar_t* kModuleName = L"libhostkitpg.so";
+
+struct Calls {
+    decltype(&HostkitOpenServerCatalogue) open = nullptr;
+    decltype(&HostkitCheckServerUri) checkUri = nullptr;
+    std::string problem;  // why the module could not be loaded; empty when it loaded
+};
+
+Calls Load() {
+    Calls calls;
+    // Kept for the life of the process: catalogues and a kept connection are its objects.
+    HMODULE module = LoadLibraryW(kModuleName);
+    if (module == nullptr) {
+        calls.problem = LoadLibraryProblem();
+        return calls;
+    }
+    calls.open = reinterpret_cast<decltype(calls.open)>(GetProcAddress(module, "HostkitOpenServerCatalogue"));
+    calls.checkUri = reinterpret_cast<decltype(calls.checkUri)>(GetProcAddress(module, "HostkitCheckServerUri"));
+    if (calls.open == nullptr || calls.checkUri == nullptr) {
+        calls.problem = "libhostkitpg.so lacks the server catalogue's calls";
+    }
+    return calls;
+}
+
+const Calls& Loaded(const std::string& uri) {
+    static const Calls calls = Load();
+    if (!calls.problem.empty()) {
+        throw CatalogueError("the catalogue " + uri +
+                             " is on a PostgreSQL server, and the server catalogue cannot be loaded: " +
+                             calls.problem + " (reinstall the package)");
+    }
+    return calls;
+}
+
+}  // namespace
+
+std::unique_ptr<Catalogue> ServerCatalogueModule::Open(const std::string& uri, const CatalogueOptions& options) {
+    return std::unique_ptr<Catalogue>(Loaded(uri).open(uri, options));
+}
+
+void ServerCatalogueModule::CheckUri(const std::string& uri) { Loaded(uri).checkUri(uri); }
