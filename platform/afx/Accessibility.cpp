@@ -83,6 +83,12 @@ std::wstring OwnName(HWND control) {
     if (IsKind(control, WindowKind::Tabs)) {
         return TopLevelOf(control)->text;  // the tabs of the sheet its caption names
     }
+    // A value a person can focus says which it is: its caption before it, then the value.
+    if (const auto selectable = RowOf(control).selectable; selectable != nullptr && selectable(control)) {
+        HWND caption = LabelBefore(control);
+        return caption != nullptr ? Shown(caption) + (control->text.empty() ? L"" : L" " + control->text)
+                                  : control->text;
+    }
     if (!IsField(control)) {
         return Shown(control);
     }
