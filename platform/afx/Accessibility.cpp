@@ -83,6 +83,9 @@ std::wstring OwnName(HWND control) {
     if (IsKind(control, WindowKind::Tabs)) {
         return TopLevelOf(control)->text;  // the tabs of the sheet its caption names
     }
+    if (const int tab = TabOfPage(control); tab >= 0) {
+        return WithoutMnemonic(TabsOf(control->parent)->items[static_cast<size_t>(tab)]);
+    }
     // A value a person can focus says which it is: its caption before it, then the value.
     if (const auto selectable = RowOf(control).selectable; selectable != nullptr && selectable(control)) {
         HWND caption = LabelBefore(control);
