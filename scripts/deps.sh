@@ -9,7 +9,7 @@ packages=(
   libexif-dev
   portaudio19-dev libsndfile1-dev
   libvips-dev libvips-tools libturbojpeg0-dev
-  exiv2 strace time
+  exiv2 strace time dbus-daemon
   libsqlite3-dev libsqlitecpp-dev sqlite3
   libpq-dev postgresql
   qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev fonts-dejavu-core fonts-vlgothic locales-all

@@ -236,8 +236,7 @@ QWidget* CreateGroupBox(HWND, QWidget* parent, ActFunction) {
                          "border-radius: 2px; }"
                          "QGroupBox::title { subcontrol-origin: margin; left: 8px; "
                          "padding: 0 2px; }");
-    // A frame around other controls: never in their way.
-    group->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A frame around the controls it holds, under any other it overlaps.
     group->lower();
     return group;
 }

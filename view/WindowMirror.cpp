@@ -94,13 +94,11 @@ void WindowMirror::Sync(HWND hwnd) {
     }
     QWidget* widget = it->second.widget;
     const WidgetKind& kind = *it->second.kind;
-    const QRect geometry = kind.geometry != nullptr ? kind.geometry(hwnd) : ModelRect(hwnd);
     if (hwnd->parent == nullptr) {
         // The model's rectangle of a top-level window is its client area.
-        widget->setFixedSize(geometry.size());
+        widget->setFixedSize(ModelRect(hwnd).size());
     } else {
-        widget->setGeometry(geometry);
-        widget->setVisible((hwnd->style & WS_VISIBLE) != 0);
+        Place(hwnd, widget);
     }
     widget->setEnabled((hwnd->style & WS_DISABLED) == 0);
     kind.sync(hwnd, widget);
@@ -110,8 +108,48 @@ void WindowMirror::Sync(HWND hwnd) {
     }
 }
 
+HWND WindowMirror::HolderOf(HWND control) const {
+    HWND group = GroupOf(control);
+    const bool holds = group != nullptr && WidgetOf(group) != nullptr &&
+                       (group->style & WS_VISIBLE) != 0 && (group->style & WS_DISABLED) == 0;
+    return holds ? group : control->parent;
+}
+
+void WindowMirror::Place(HWND control, QWidget* widget) {
+    const WidgetKind& kind = *KindOf(control);
+    QRect geometry = kind.geometry != nullptr ? kind.geometry(control) : ModelRect(control);
+    // Inside a group box the rectangle is the box's, which shares the model's parent.
+    if (HWND holder = WindowOf(widget->parentWidget()); holder != control->parent) {
+        geometry.translate(-ModelRect(holder).topLeft());
+    }
+    widget->setGeometry(geometry);
+    widget->setVisible((control->style & WS_VISIBLE) != 0);
+}
+
+void WindowMirror::Regroup(HWND window) {
+    for (HWND control : window->children) {
+        QWidget* widget = WidgetOf(control);
+        if (widget == nullptr) {
+            continue;
+        }
+        QWidget* holder = WidgetOf(HolderOf(control));
+        if (holder != nullptr && widget->parentWidget() != holder) {
+            const bool focused = TopLevelOf(control)->focus == control;
+            widget->setParent(holder);
+            Place(control, widget);
+            if (focused && widget->isVisible()) {
+                widget->setFocus(Qt::TabFocusReason);
+            }
+        } else if (holder != nullptr && holder != WidgetOf(control->parent)) {
+            Place(control, widget);  // its group box may have moved
+        }
+        Regroup(control);
+    }
+}
+
 void WindowMirror::Refresh(HWND top) {
     m_holdRefresh = true;
+    Regroup(top);
     // The field each label names: the label's buddy, so that a reader links the two.
     std::unordered_map<HWND, HWND> fieldOf;
     for (const auto& [hwnd, entry] : m_entries) {

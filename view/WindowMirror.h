@@ -41,6 +41,14 @@ private:
     // Names and access keys hang on the other controls of a window (the label beside a field,
     // the letter another caption took): brings those of every control of `top` up to date.
     void Refresh(HWND top);
+    // A control inside a group box's frame is the box's child, so that a reader finds it
+    // there; the box holds it while shown and enabled (a hidden or disabled box would hide
+    // or disable it too), else its model parent does.
+    HWND HolderOf(HWND control) const;
+    // Where the control's widget stands in the widget it is in, and whether it shows.
+    void Place(HWND control, QWidget* widget);
+    // Puts each control of the window (and of its children) into its holder.
+    void Regroup(HWND window);
     void Drop(HWND hwnd);
     // What the widgets are given: runs the action with the act set now.
     static void Run(const std::function<void(WindowOperator&)>& action);

@@ -101,17 +101,21 @@ void CompareControl(HWND hwnd, QWidget* parent) {
     QWidget* widget = WindowMirror::Instance().WidgetOf(hwnd);
     const QString what = Describe(hwnd);
     QVERIFY2(widget != nullptr, qPrintable(what + " has no widget"));
-    QCOMPARE(widget->parentWidget(), parent);
+    // A control inside a group box's frame is the box's child.
+    HWND group = GroupOf(hwnd);
+    const bool held = group != nullptr && (group->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+    QCOMPARE(widget->parentWidget(), held ? WindowMirror::Instance().WidgetOf(group) : parent);
     const QRect model = view::ModelRect(hwnd);
     QRect expected = model;
     if (hwnd->cls == WindowClass::ComboBox) {
         expected.setHeight(std::min(model.height(), widget->height()));  // the closed box
         QVERIFY2(widget->height() <= model.height(), qPrintable(what));
     }
-    QVERIFY2(widget->geometry() == expected,
+    const QRect geometry(widget->mapTo(parent, QPoint(0, 0)), widget->size());  // the model's parent's
+    QVERIFY2(geometry == expected,
              qPrintable(what + QString(" at %1,%2 %3x%4, the model says %5,%6 %7x%8")
-                                   .arg(widget->x()).arg(widget->y()).arg(widget->width())
-                                   .arg(widget->height()).arg(expected.x()).arg(expected.y())
+                                   .arg(geometry.x()).arg(geometry.y()).arg(geometry.width())
+                                   .arg(geometry.height()).arg(expected.x()).arg(expected.y())
                                    .arg(expected.width()).arg(expected.height())));
     QVERIFY2(widget->isVisibleTo(parent) == ((hwnd->style & WS_VISIBLE) != 0),
              qPrintable(what + " visible"));

@@ -1,7 +1,7 @@
 // What a screen reader gets of every window the library shows, read through Qt's accessibility
 // interfaces while the view shows the windows (offscreen): every control that takes the focus
 // is focusable, and its set-focus action moves the model's focus, as a click does; a focus
-// change Qt makes on its own is undone.
+// change Qt makes on its own is undone; each control is inside its group box or page.
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
@@ -9,6 +9,7 @@
 #include "app/qdprop/DocumentRecord.h"
 #include "app/qdprop/FolderRecord.h"
 #include "app/qdprop/PictureFacts.h"
+#include "platform/afx/Accessibility.h"
 #include "platform/afx/Navigation.h"
 #include "platform/afx/PropertySheet.h"
 #include "platform/afx/StepAgent.h"
@@ -91,6 +92,26 @@ void CheckFocus(HWND top) {
     }
 }
 
+// Each shown control is inside its group box when one frames it, else inside its page or
+// window; the box names it (labelled-by) and lists it among its children.
+void CheckParents(HWND top) {
+    for (HWND control : ShownControls(top)) {
+        QAccessibleInterface* iface = InterfaceOf(control);
+        HWND group = GroupOf(control);
+        HWND holder = group != nullptr ? group : control->parent;
+        QAccessibleInterface* parent = iface->parent();
+        QVERIFY2(parent != nullptr && parent == InterfaceOf(holder),
+                 qPrintable(Describe(control) + " is not inside " + Describe(holder)));
+        QVERIFY2(parent->indexOfChild(iface) >= 0, qPrintable(Describe(control)));
+    }
+}
+
+// What a reader gets of the window on top: where each control is, and its focus.
+void CheckWindow(HWND top) {
+    CheckParents(top);
+    CheckFocus(top);
+}
+
 // Qt moving the focus on its own (as it does when the focused widget hides) is undone.
 void CheckQtCannotMoveTheFocus(HWND top, int to) {
     HWND focus = top->focus;
@@ -145,45 +166,45 @@ private slots:
     }
 
     // The sheet's three pages and the glossary.
-    void sheetFocusableAndFocusedThroughTheModel() {
+    void sheetAsAReaderGetsIt() {
         Person person;
         person
             .Then([](QWidget*) {
-                OnEveryPage(CheckFocus);
+                OnEveryPage(CheckWindow);
                 CheckQtCannotMoveTheFocus(Top(), 1031);
                 ClickOn(1031);  // the glossary
                 ClickOn(IDCANCEL);
             })
             .Then([](QWidget*) {
-                CheckFocus(Top());
+                CheckWindow(Top());
                 ClickOn(IDCANCEL);
             });
         Show(false, person);
     }
 
     // The folder dialog, Inbox Settings, the folder chooser and a message box.
-    void folderWindowsFocusableAndFocusedThroughTheModel() {
+    void folderWindowsAsAReaderGetsThem() {
         Person person;
         person
             .Then([](QWidget*) {
-                CheckFocus(Top());
+                CheckWindow(Top());
                 ClickOn(1054);
                 ClickOn(1055);  // inbox settings
                 ClickOn(IDCANCEL);
             })
             .Then([](QWidget*) {
-                CheckFocus(Top());
+                CheckWindow(Top());
                 ClickOn(1058);
                 ClickOn(1061);  // the folder chooser
                 ClickOn(IDOK);  // no local folder: a message
                 ClickOn(IDCANCEL);
             })
             .Then([](QWidget*) {
-                CheckFocus(Top());
+                CheckWindow(Top());
                 ClickOn(IDCANCEL);
             })
             .Then([](QWidget*) {
-                CheckFocus(Top());
+                CheckWindow(Top());
                 ClickOn(IDOK);
             });
         Show(true, person);
