@@ -96,10 +96,10 @@ class Walk:
 
     def _hear(self, event):
         try:
-            self.heard.append((event.type, event.source, event.detail1, event.detail2,
-                               event.any_data))
+            source = (event.source.getRoleName(), event.source.name)
         except Exception:  # an object gone already: not one this run asks about
-            pass
+            return
+        self.heard.append((event.type, source, event.detail1, event.detail2, event.any_data))
 
     def pump(self):
         while self.context.iteration(False):
@@ -268,13 +268,11 @@ class Walk:
             "File Content": [("combo box", "Unit:")],
             "EXIF": [("text", "EXIF")],
         }
-        self.keys_to(sheet)
         # Ctrl+Tab goes round the three pages and back to the first.
         for page in ["Information", "File Content", "EXIF", "Information"]:
-            if page != "Information" or tabs.name != "Information":
-                self.xdotool("key", "ctrl+Tab")
-            self.wait_for("the tab \"%s\" current after Ctrl+Tab" % page,
-                          lambda: tabs.name == page and self.current_tab(tabs) == page)
+            if self.current_tab(tabs) != page:
+                self.press_until(sheet, "ctrl+Tab", "the tab \"%s\" current after Ctrl+Tab" % page,
+                                 lambda: tabs.name == page and self.current_tab(tabs) == page)
             body = self.wait_for("the page \"%s\" showing" % page, lambda: next(
                 (obj for obj in sheet if obj is not None and obj.name == page and
                  obj.getRoleName() != "page tab list" and self.state(obj, S.STATE_SHOWING)),
@@ -287,6 +285,19 @@ class Walk:
         self.type_into_memo(sheet)
         self.do(self.control(sheet, "push button", "Cancel"), "Press")
         self.ended(process, "the sheet's Cancel")
+
+    def press_until(self, window, key, what, probe):
+        """Presses `key` on the window until `probe` holds: a key the X server took before the
+        window was ready for it is pressed again, never one that is only slow to show."""
+        for attempt in range(3):
+            self.keys_to(window)
+            self.xdotool("key", key)
+            try:
+                return self.wait_for(what, probe, timeout=TIMEOUT / 2 if attempt < 2 else TIMEOUT)
+            except Failure:
+                if attempt == 2:
+                    raise
+        return None
 
     def current_tab(self, tabs):
         """The tab the tab list marks current: selected, or, where the toolkit marks none
@@ -316,17 +327,20 @@ class Walk:
                       lambda: self.state(memo, S.STATE_FOCUSED))
         self.settle(0.5)
         self.heard.clear()
-        self.xdotool("type", "--delay", "50", "x")
-        self.wait_for("the memo's text to change", lambda: any(
-            kind.startswith("object:text-changed") for kind, *_ in self.heard))
+
+        def memo_heard(prefix):
+            return [(kind, start, length, data) for kind, source, start, length, data in self.heard
+                    if kind.startswith(prefix) and source == ("text", memo.name)]
+
+        self.press_until(sheet, "x", "the memo's text to change",
+                         lambda: memo_heard("object:text-changed"))
         self.settle(1.0)
-        text = [(kind, start, length, data) for kind, source, start, length, data in self.heard
-                if kind.startswith("object:text-changed")]
+        text = memo_heard("object:text-changed")
         if text != [("object:text-changed:insert", 0, 1, "x")]:
             raise Failure("typing one letter into the memo was heard as %s" % text)
-        named = [kind for kind, *_ in self.heard if kind.startswith("object:property-change")]
+        named = memo_heard("object:property-change")
         if named:
-            raise Failure("typing one letter sent %d name changes" % len(named))
+            raise Failure("typing one letter sent the memo's name %d times" % len(named))
         print("ok: one letter typed into the memo is heard as one inserted letter, no name sent")
 
     def folder_dialog(self):
