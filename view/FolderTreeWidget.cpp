@@ -1,7 +1,6 @@
 #include "FolderTreeWidget.h"
 
 #include <QAbstractItemModel>
-#include <QAccessible>
 #include <QTimer>
 #include <QTreeView>
 
@@ -158,8 +157,8 @@ class TreeItemModel : public QAbstractItemModel, public WindowObserver {
     Pending m_pending;
 };
 
-// The tree view of one tree window: shows the window's selection and open items, and says
-// which item is selected when it takes the focus, as a tree does when the selection moves.
+// The tree view of one tree window: shows the window's selection and open items. Taking the
+// focus, it tells a reader the current row, which is the selection (Qt's own doing).
 class FolderTreeView : public QTreeView {
   public:
     FolderTreeView(HWND tree, QWidget* parent)
@@ -187,15 +186,6 @@ class FolderTreeView : public QTreeView {
             scrollTo(index);
         } else if (currentIndex().isValid()) {
             selectionModel()->clear();
-        }
-    }
-
-  protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QTreeView::focusInEvent(event);
-        // The folder the tree opens on is announced as a move of the selection would be.
-        if (currentIndex().isValid()) {
-            QTreeView::currentChanged(currentIndex(), QModelIndex());
         }
     }
 

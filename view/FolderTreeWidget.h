@@ -2,8 +2,9 @@
 // window's own items, so nothing is copied and nothing rebuilt. Each item the model inserts,
 // deletes or changes reaches the view as that one row's change, so the rows a screen reader
 // holds stay the rows shown; selecting, opening and folding change no row. The view shows the
-// model's selection and expanded items, announces the selected item when the tree takes the
-// focus, and places the label editor (an edit window of the tree) over the item being edited.
+// model's selection as its current row (which a reader hears when the tree takes the focus)
+// and its open items, and places the label editor (an edit window of the tree) over the item
+// being edited.
 // The rows of WidgetTable.cpp call these.
 #pragma once
 

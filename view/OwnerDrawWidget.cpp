@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DevicePixels.h"
 #include "ViewRuntime.h"
 #include "platform/afx/PaintRecord.h"
 
@@ -18,17 +19,23 @@ QLine WithoutEndPoint(const POINT& from, const POINT& to) {
     return straight ? QLine(from.x, from.y, to.x - dx, to.y - dy) : QLine(from.x, from.y, to.x, to.y);
 }
 
-// The device pixels that the model's pixels from `first` to `last` (inclusive) cover at the
-// device pixel ratio: each model pixel is the cells from floor(x * ratio) to floor((x + 1) *
-// ratio), so a line at any scale is a whole number of device pixels, never half a pixel that
-// the painter drops (at 1.5 the tick at x = 0 would vanish).
-QRect DeviceCells(int x1, int y1, int x2, int y2, double ratio) {
-    const auto at = [ratio](int v) { return static_cast<int>(std::floor(v * ratio + 1e-9)); };
-    const int left = at(std::min(x1, x2));
-    const int top = at(std::min(y1, y2));
-    return QRect(QPoint(left, top),
-                 QPoint(std::max(left, at(std::max(x1, x2) + 1) - 1),
-                        std::max(top, at(std::max(y1, y2) + 1) - 1)));
+// The device pixels of a straight line over the model's pixels from (x1, y1) to (x2, y2)
+// (inclusive). Along the line: from the first device pixel of the first model pixel to the last
+// of the last one, so that it reaches as far as the model's pixels do. Across it: a whole
+// number of device pixels, the same for every line (the ratio rounded, at least one), so that at
+// a fractional scale no line is lost as half a pixel the painter drops, and no tick comes out
+// thicker than its neighbour.
+QRect DeviceCells(int x1, int y1, int x2, int y2, const view::DeviceGrid& grid) {
+    const int thickness = std::max(1, static_cast<int>(std::lround(grid.Ratio())));
+    const auto span = [thickness](int a, int b, bool along, auto at) {
+        const int first = at(std::min(a, b));
+        const int last = along ? std::max(first, at(std::max(a, b) + 1) - 1) : first + thickness - 1;
+        return std::pair{first, last};
+    };
+    const bool horizontal = y1 == y2;
+    const auto [left, right] = span(x1, x2, horizontal, [&grid](int v) { return grid.X(v); });
+    const auto [top, bottom] = span(y1, y2, !horizontal, [&grid](int v) { return grid.Y(v); });
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace
@@ -59,12 +66,11 @@ void OwnerDrawWidget::paintEvent(QPaintEvent*) {
                     painter.drawLine(line);
                     break;
                 }
-                // Straight lines are filled in device pixels.
-                const double ratio = devicePixelRatioF();
+                // Straight lines are filled in whole device pixels.
+                const view::DeviceGrid grid(this);
                 painter.save();
-                painter.resetTransform();
-                painter.scale(1 / ratio, 1 / ratio);
-                painter.fillRect(DeviceCells(line.x1(), line.y1(), line.x2(), line.y2(), ratio),
+                grid.Apply(painter);
+                painter.fillRect(DeviceCells(line.x1(), line.y1(), line.x2(), line.y2(), grid),
                                  colorOf(item.color));
                 painter.restore();
                 break;

@@ -1,5 +1,7 @@
 #include "SystemColors.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPalette>
 
 #include "platform/gdi/SysColor.h"
@@ -8,6 +10,20 @@ namespace view {
 namespace {
 
 COLORREF ColorOf(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+class PaletteFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() &&
+            event->type() == QEvent::ApplicationPaletteChange) {
+            SetSystemColors(QApplication::palette());
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -35,6 +51,15 @@ void SetSystemColors(const QPalette& palette) {
         colors[i] = ColorOf(palette.color(rows[i].group, rows[i].role));
     }
     SetSysColors(static_cast<int>(std::size(rows)), indexes, colors);
+}
+
+void FollowApplicationPalette(QApplication* app) {
+    static PaletteFollower* follower = nullptr;
+    if (follower == nullptr) {
+        follower = new PaletteFollower(app);
+        app->installEventFilter(follower);
+    }
+    SetSystemColors(QApplication::palette());
 }
 
 }  // namespace view

@@ -22,7 +22,7 @@ QApplication* StartQt(bool offscreenWithoutDisplay) {
         view::InstallInputRouter(app);
         view::InstallFocusGuard(app);
         view::KeepClipboardInStep(app);
-        view::SetSystemColors(QApplication::palette());
+        view::FollowApplicationPalette(app);
     }
     return app;
 }

@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "DeviceFrame.h"
 #include "EditSync.h"
 #include "EditText.h"
 #include "FolderTreeWidget.h"
@@ -38,6 +39,15 @@ bool Has(HWND hwnd, DWORD bits) { return (hwnd->style & bits) == bits; }
 QString Text(HWND hwnd) { return QString::fromStdWString(hwnd->text); }
 // A caption with the letter of its access key marked for the style to underline.
 QString Caption(HWND hwnd) { return QString::fromStdWString(CaptionWithAccessKey(hwnd)); }
+
+// A scroll area's border, when the window has one, on whole device pixels.
+void Frame(QAbstractScrollArea* area, HWND hwnd, FrameLook look) {
+    if (Has(hwnd, WS_BORDER)) {
+        DrawFrameOnDevicePixels(area, look);
+    } else {
+        area->setFrameShape(QFrame::NoFrame);
+    }
+}
 
 QStringList Items(HWND hwnd) {
     QStringList items;
@@ -295,7 +305,7 @@ QWidget* CreateMultiLineEdit(HWND hwnd, QWidget* parent, ActFunction) {
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->document()->setDocumentMargin(2);
     edit->setUndoRedoEnabled(false);  // the model edits; its keys undo nothing in the widget
-    edit->setFrameShape(Has(hwnd, WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+    Frame(edit, hwnd, FrameLook::Edit);
     edit->setVerticalScrollBarPolicy(Has(hwnd, WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
                                                            : Qt::ScrollBarAlwaysOff);
     edit->setHorizontalScrollBarPolicy(Has(hwnd, WS_HSCROLL) ? Qt::ScrollBarAlwaysOn
@@ -378,7 +388,7 @@ bool MouseOnRows(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction 
 bool TakesListBox(HWND hwnd) { return hwnd->cls == WindowClass::ListBox; }
 QWidget* CreateListBox(HWND hwnd, QWidget* parent, ActFunction) {
     auto* list = new QListWidget(parent);
-    list->setFrameShape(Has(hwnd, WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+    Frame(list, hwnd, FrameLook::List);
     list->setVerticalScrollBarPolicy(Has(hwnd, WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                            : Qt::ScrollBarAlwaysOff);
     RouteMouse(list->viewport());

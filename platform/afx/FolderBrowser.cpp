@@ -175,6 +175,7 @@ class CFolderBrowserWnd : public CWnd {
         ::SetWindowTextW(::GetDlgItem(hwnd, kFolderBrowserTitleId),
                          m_info.lpszTitle != nullptr ? m_info.lpszTitle : L"");
         FillRoots();
+        m_bStarted = true;  // the callback hears of selections from its BFFM_INITIALIZED on
         ::SetFocus(Tree());
         Callback(BFFM_INITIALIZED, 0);
         if (!m_bNotified) {
@@ -228,7 +229,9 @@ class CFolderBrowserWnd : public CWnd {
     }
     void OnSelChanged(NMHDR*, LRESULT*) {
         UpdateButtons();
-        NotifySelection();
+        if (m_bStarted) {
+            NotifySelection();
+        }
     }
     // A folder lists its subfolders the first time it opens.
     void OnItemExpanding(NMHDR* header, LRESULT*) {
@@ -374,7 +377,7 @@ class CFolderBrowserWnd : public CWnd {
         for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
             if (const win32::Drive* drive = win32::DriveNamespace::Instance().Find(letter);
                 drive != nullptr) {
-                InsertItem(computer, DriveText(*drive), letter, TVI_LAST, 1);
+                InsertItem(computer, DriveText(*drive), letter, TVI_LAST);
             }
         }
         ::SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(computer));
@@ -473,6 +476,7 @@ class CFolderBrowserWnd : public CWnd {
     }
 
     BROWSEINFOW m_info;
+    bool m_bStarted = false;
     bool m_bNotified = false;
 };
 

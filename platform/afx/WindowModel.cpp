@@ -323,6 +323,15 @@ BOOL InvalidateRect(HWND hwnd, LPCRECT, BOOL) {
     return TRUE;
 }
 
+void InvalidateAllWindows() {
+    const std::vector<HWND> windows(LiveWindows().begin(), LiveWindows().end());
+    for (HWND hwnd : windows) {
+        if (IsWindow(hwnd)) {
+            Changed(hwnd, WindowChange::Invalidated);
+        }
+    }
+}
+
 HWND SetFocus(HWND hwnd) {
     HWND previous = IsWindow(g_focus) ? g_focus : nullptr;
     if (!IsWindow(hwnd)) {

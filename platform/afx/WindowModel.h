@@ -136,6 +136,8 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect);  // screen coordinates
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase);
+// Every window waits to be painted again, as after a change of the system colours.
+void InvalidateAllWindows();
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND TopLevelOf(HWND hwnd);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/afx/WindowModel.h"
+
 namespace {
 
 std::array<COLORREF, kSysColorCount>& Colors() {
@@ -37,8 +39,14 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors) {
             return FALSE;
         }
     }
+    bool changed = false;
     for (int i = 0; i < count; ++i) {
+        changed = changed || Colors()[indexes[i]] != colors[i];
         Colors()[indexes[i]] = colors[i];
+    }
+    // Whatever was drawn in the old colours is drawn again.
+    if (changed) {
+        InvalidateAllWindows();
     }
     return TRUE;
 }

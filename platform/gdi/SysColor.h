@@ -1,8 +1,8 @@
 // The system colours, as the window system keeps them for every program: what owner-drawn
 // content draws with (a device context's default pen and text colours are the window text
 // colour), so that it reads on the desktop's palette, a dark one or high contrast included.
-// The real-window view sets them from the desktop's palette before it shows a window; headless
-// they are the classic light ones.
+// The real-window view sets them from the desktop's palette before it shows a window and again
+// whenever the palette changes; headless they are the classic light ones.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +31,6 @@ constexpr int kSysColorCount = 31;
 
 // The colour of the display element `index`; 0 (black) for an unknown index.
 COLORREF GetSysColor(int index);
-// Sets `count` elements at once; FALSE, with nothing changed, when an index is unknown.
+// Sets `count` elements at once, and every window is painted again when one changed; FALSE,
+// with nothing changed, when an index is unknown.
 BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors);

@@ -165,6 +165,7 @@ TEST_F(DrawingTest, DrawsInTheSystemColoursUnlessTold) {
     EXPECT_FALSE(SetSysColors(2, index, yellow)) << "an unknown index";
     EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), light) << "nothing set when one index is unknown";
     ASSERT_TRUE(SetSysColors(1, index, yellow));
+    CPaintRecord::Instance().UpdateWindows();  // the repaint the change asked for
     HDC dc = GetDC(m_button);
     EXPECT_EQ(GetTextColor(dc), RGB(255, 255, 0));
     MoveToEx(dc, 0, 0, nullptr);
@@ -173,8 +174,6 @@ TEST_F(DrawingTest, DrawsInTheSystemColoursUnlessTold) {
     EXPECT_EQ(SetTextColor(dc, RGB(0, 0, 255)), RGB(255, 255, 0));
     TextOutW(dc, 0, 0, L"b", 1);
     ReleaseDC(m_button, dc);
-    const COLORREF back[] = {light};
-    SetSysColors(1, index, back);
     const std::vector<DrawnItem> items = CPaintRecord::Instance().Items(m_button);
     ASSERT_GE(items.size(), 3u);
     const size_t n = items.size();
@@ -182,6 +181,10 @@ TEST_F(DrawingTest, DrawsInTheSystemColoursUnlessTold) {
     EXPECT_EQ(items[n - 2].color, RGB(255, 255, 0));
     EXPECT_EQ(items[n - 1].color, RGB(0, 0, 255));
     EXPECT_EQ(SetTextColor(nullptr, 0), CLR_INVALID);
+    // A change of the colours paints every window again: what was drawn by hand is gone.
+    const COLORREF back[] = {light};
+    SetSysColors(1, index, back);
+    EXPECT_LT(CPaintRecord::Instance().Items(m_button).size(), n);
 }
 
 TEST_F(DrawingTest, HostImageDrawnThroughAGraphicsObject) {

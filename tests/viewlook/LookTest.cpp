@@ -15,6 +15,7 @@
 #include "app/qdprop/PictureFacts.h"
 #include "platform/afx/PaintRecord.h"
 #include "platform/afx/StepAgent.h"
+#include "qdprop/ControlIds.h"
 #include "qdprop/ShowFileProp.h"
 #include "support/TestProfile.h"
 #include "view/Screenshot.h"
@@ -66,6 +67,58 @@ double BestContrastAround(const QImage& shot, QPoint model, const QColor& backgr
         }
     }
     return best;
+}
+
+int Gray(const QImage& shot, QPoint p) { return qGray(shot.pixel(p)); }
+
+// The sides of a control's frame that do not show in the grab: around the middle of each side,
+// some device pixel of the band over the side's edge differs from both what lies inside the
+// frame and what lies outside it. `rect` is the control's in the grabbed window, in logical
+// pixels.
+QStringList MissingSides(const QImage& shot, const QRect& rect) {
+    const double ratio = shot.devicePixelRatio();
+    const auto at = [ratio](int v) { return static_cast<int>(std::floor(v * ratio)); };
+    const int left = at(rect.left()), right = at(rect.right() + 1) - 1;
+    const int top = at(rect.top()), bottom = at(rect.bottom() + 1) - 1;
+    const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+    const struct {
+        const char* name;
+        QPoint edge;
+        QPoint inward;
+    } sides[] = {{"left", {left, midY}, {1, 0}},
+                 {"top", {midX, top}, {0, 1}},
+                 {"right", {right, midY}, {-1, 0}},
+                 {"bottom", {midX, bottom}, {0, -1}}};
+    QStringList missing;
+    for (const auto& side : sides) {
+        const int inside = Gray(shot, side.edge + side.inward * 4);
+        const int outside = Gray(shot, side.edge - side.inward * 3);
+        bool drawn = false;
+        for (int step = -1; step <= 2 && !drawn; ++step) {
+            const int g = Gray(shot, side.edge + side.inward * step);
+            drawn = std::abs(g - inside) > 12 && std::abs(g - outside) > 12;
+        }
+        if (!drawn) {
+            missing << side.name;
+        }
+    }
+    return missing;
+}
+
+// Opens the sheet of the bundled sample, runs `steps` on it, and cancels it.
+void OnSampleSheet(CStepAgent& agent) {
+    agent.Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+    FilePropRecord record;
+    std::string error;
+    QVERIFY(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error));
+    FillPictureFacts(L"C:\\Docs\\sample.jpg", record);
+    ScopedAgent scoped(&agent);
+    ShowFileProp(nullptr, &record, TRUE);
+}
+
+QPoint OriginIn(HWND top, HWND control) {
+    return view::WindowMirror::Instance().WidgetOf(control)->mapTo(
+        view::WindowMirror::Instance().TopLevel(top), QPoint());
 }
 
 }  // namespace
@@ -137,6 +190,127 @@ private slots:
         view::SetSystemColors(before);
         QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
         QCOMPARE(lines, 6);
+    }
+
+    // The desktop switching from a light to a dark palette while the sheet shows: the marks
+    // are drawn again in the new window text colour, without anyone asking for it.
+    void marksFollowAPaletteChange() {
+        const QPalette before = QApplication::palette();
+        const QColor black(0, 0, 0), light(230, 230, 230);
+        QApplication::setPalette(Palette(QColor(239, 239, 239), black));
+        TestProfile profile;
+        int offBefore = -1, offAfter = -1;
+        CStepAgent agent;
+        agent.Then([](WindowOperator& op) { op.ShowPage(1); })
+            .Then([&](WindowOperator& op) {
+                HWND marks = op.Control(qdprop::ids::content::IDC_HEIGHT_MARK);
+                // How far the pixel nearest to `ink` around the middle of the mark's line is.
+                const auto offInk = [&](const QColor& ink) {
+                    const QImage shot = view::Grab(op.Window());
+                    const double ratio = shot.devicePixelRatio();
+                    for (const DrawnItem& item : CPaintRecord::Instance().Items(marks)) {
+                        if (item.kind != DrawnItem::Kind::Line || item.from.x != item.to.x) {
+                            continue;
+                        }
+                        const QPoint middle = OriginIn(op.Window(), marks) +
+                                              QPoint(item.from.x, (item.from.y + item.to.y) / 2);
+                        const QPoint device = (QPointF(middle) * ratio).toPoint();
+                        int nearest = 255;
+                        for (int dx = -2; dx <= 2; ++dx) {
+                            const QColor c = shot.pixelColor(device + QPoint(dx, 0));
+                            nearest = std::min(nearest, std::abs(c.red() - ink.red()) +
+                                                            std::abs(c.green() - ink.green()) +
+                                                            std::abs(c.blue() - ink.blue()));
+                        }
+                        return nearest;
+                    }
+                    return -1;
+                };
+                offBefore = offInk(black);
+                QApplication::setPalette(Palette(QColor(42, 42, 46), light));
+                offAfter = offInk(light);
+            });
+        OnSampleSheet(agent);
+        QApplication::setPalette(before);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QVERIFY2(offBefore >= 0 && offBefore < 30, qPrintable(QString("before: %1").arg(offBefore)));
+        QVERIFY2(offAfter >= 0 && offAfter < 30, qPrintable(QString("after: %1").arg(offAfter)));
+    }
+
+    // The frames of edits and lists, multi-line and read-only ones included, show all four
+    // sides at this scale (the style's frame of a scroll area fell on half a device pixel).
+    void everyFrameHasItsFourSides_data() {
+        QTest::addColumn<int>("page");  // the sheet's page, or -1: the authors' glossary dialog
+        QTest::addColumn<int>("id");
+        QTest::newRow("title") << 0 << int(qdprop::ids::info::IDC_TITLE);
+        QTest::newRow("memo") << 0 << int(qdprop::ids::info::IDC_MEMO);
+        QTest::newRow("read-only file name") << 1 << int(qdprop::ids::content::IDC_FILENAME);
+        QTest::newRow("EXIF report") << 2 << int(qdprop::ids::exif::IDC_REPORT);
+        QTest::newRow("glossary list") << -1 << int(qdprop::ids::glossary::IDC_NAMES);
+        QTest::newRow("glossary name") << -1 << int(qdprop::ids::glossary::IDC_NAME);
+    }
+    void everyFrameHasItsFourSides() {
+        QFETCH(int, page);
+        QFETCH(int, id);
+        TestProfile profile;
+        QStringList missing = {"unread"};
+        const auto look = [&](WindowOperator& op) {
+            const QImage shot = view::Grab(op.Window());
+            HWND control = op.Control(id);
+            const QRect rect(OriginIn(op.Window(), control),
+                             view::WindowMirror::Instance().WidgetOf(control)->size());
+            missing = MissingSides(shot, rect);
+        };
+        CStepAgent agent;
+        if (page >= 0) {
+            agent.Then([page](WindowOperator& op) { op.ShowPage(page); }).Then(look);
+        } else {
+            agent.Then([](WindowOperator& op) { op.Click(qdprop::ids::info::IDC_AUTHOR_GLOSSARY); })
+                .Then(look)
+                .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
+        }
+        OnSampleSheet(agent);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QVERIFY2(missing.isEmpty(), qPrintable("missing sides: " + missing.join(", ")));
+    }
+
+    // The height mark's ticks reach into the preview: along a tick's row no face of the page
+    // shows between the picture and the tick.
+    void theHeightMarksTicksMeetThePreview() {
+        TestProfile profile;
+        QStringList strips;
+        CStepAgent agent;
+        agent.Then([](WindowOperator& op) { op.ShowPage(1); })
+            .Then([&](WindowOperator& op) {
+                const QImage shot = view::Grab(op.Window());
+                const double ratio = shot.devicePixelRatio();
+                const auto at = [ratio](int v) { return static_cast<int>(std::floor(v * ratio)); };
+                HWND marks = op.Control(qdprop::ids::content::IDC_HEIGHT_MARK);
+                const QPoint origin = OriginIn(op.Window(), marks);
+                for (const DrawnItem& item : CPaintRecord::Instance().Items(marks)) {
+                    if (item.kind != DrawnItem::Kind::Line || item.from.y != item.to.y) {
+                        continue;  // the ticks are the mark's horizontal lines
+                    }
+                    // The tick's row: the darkest where the model's row lands, give or take one.
+                    int row = at(origin.y() + item.from.y);
+                    for (int r = row - 1; r <= row + 1; ++r) {
+                        const QPoint inTick(at(origin.x() + 2), r);
+                        if (Gray(shot, inTick) < Gray(shot, QPoint(inTick.x(), row))) {
+                            row = r;
+                        }
+                    }
+                    // Below the tick, left of the mark's line: the page's face.
+                    const int face = Gray(shot, QPoint(at(origin.x() + 2), at(origin.y() + item.from.y + 4)));
+                    for (int x = at(origin.x() - 3); x <= at(origin.x() + 2); ++x) {
+                        if (std::abs(Gray(shot, QPoint(x, row)) - face) <= 8) {
+                            strips << QString("tick at %1: face at device %2,%3").arg(item.from.y).arg(x).arg(row);
+                        }
+                    }
+                }
+            });
+        OnSampleSheet(agent);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QVERIFY2(strips.isEmpty(), qPrintable(strips.join("; ")));
     }
 
     // A text that does not fit its control is its tooltip, whole; one that fits has none.
