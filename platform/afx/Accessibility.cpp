@@ -83,6 +83,9 @@ std::wstring OwnName(HWND control) {
     if (IsKind(control, WindowKind::Tabs)) {
         return TopLevelOf(control)->text;  // the tabs of the sheet its caption names
     }
+    if (const int tab = TabOfPage(control); tab >= 0) {
+        return WithoutMnemonic(TabsOf(control->parent)->items[static_cast<size_t>(tab)]);
+    }
     if (!IsField(control)) {
         return Shown(control);
     }

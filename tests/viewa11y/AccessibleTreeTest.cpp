@@ -18,6 +18,7 @@
 #include "qdprop/ShowFileProp.h"
 #include "qdprop/ShowFolderProp.h"
 #include "support/TestProfile.h"
+#include "view/EditText.h"
 #include "view/ViewAgent.h"
 #include "view/ViewApi.h"
 #include "view/WindowMirror.h"
@@ -106,8 +107,45 @@ void CheckParents(HWND top) {
     }
 }
 
+// The sheet's tabs hold a page tab list with one tab per page, named as the tab; the shown
+// page is the selected one and holds its controls, and it is no child of the sheet itself.
+void CheckPages(HWND sheet) {
+    QAccessibleInterface* tabs = InterfaceOf(TabsOf(sheet));
+    QAccessibleInterface* list = nullptr;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        if (tabs->child(i)->role() == QAccessible::PageTabList) {
+            list = tabs->child(i);
+        }
+    }
+    QVERIFY(list != nullptr);
+    const std::vector<std::wstring>& names = TabsOf(sheet)->items;
+    QCOMPARE(list->childCount(), static_cast<int>(names.size()));
+    HWND page = ShownPage(sheet);
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* tab = list->child(i);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), view::WithoutMnemonic(names[i]));
+        QCOMPARE(tab->parent(), list);
+        QCOMPARE(tab->state().selected, i == TabOfPage(page));
+    }
+    QAccessibleInterface* shown = InterfaceOf(page);
+    QCOMPARE(list->child(TabOfPage(page)), shown);
+    QCOMPARE(list->indexOfChild(shown), TabOfPage(page));
+    QCOMPARE(InterfaceOf(sheet)->indexOfChild(shown), -1);
+    // The next tab's set-focus action shows its page, with the focus on the tabs.
+    const int next = (TabOfPage(page) + 1) % list->childCount();
+    list->child(next)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    Settle();
+    QCOMPARE(TabOfPage(ShownPage(sheet)), next);
+    QCOMPARE(sheet->focus, TabsOf(sheet));
+    view::Act([page](WindowOperator& op) { op.ShowPage(TabOfPage(page)); });
+}
+
 // What a reader gets of the window on top: where each control is, and its focus.
 void CheckWindow(HWND top) {
+    if (IsKind(top, WindowKind::PropertySheet)) {
+        CheckPages(top);
+    }
     CheckParents(top);
     CheckFocus(top);
 }
