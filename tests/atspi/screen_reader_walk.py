@@ -196,9 +196,10 @@ class Walk:
                 if obj.getRoleName() in CONTROL_ROLES and self.state(obj, S.STATE_SHOWING) and
                 self.state(obj, S.STATE_FOCUSABLE)]
 
-    def check_names(self, window, where, expected):
-        """Every shown control a person can focus has a name, none shares its name and role
-        with another, and the `expected` (role, name) pairs are among them."""
+    def check_names(self, window, where, expected, within=None):
+        """Every shown control of the window a person can focus has a name, none shares its
+        name and role with another, and the `expected` (role, name) pairs are among those
+        `within` (the window itself, or a part of it)."""
         seen = {}
         for obj in self.shown_controls(window):
             key = (obj.getRoleName(), obj.name)
@@ -207,10 +208,11 @@ class Walk:
             if key in seen:
                 raise Failure("%s: two of %s named \"%s\"" % (where, key[0], key[1]))
             seen[key] = obj
+        inside = {(obj.getRoleName(), obj.name) for obj in self.shown_controls(within or window)}
         for role, name in expected:
-            if (role, name) not in seen:
+            if (role, name) not in inside:
                 raise Failure("%s: no shown %s named \"%s\" among %s" %
-                              (where, role, name, sorted(seen)))
+                              (where, role, name, sorted(inside)))
         print("ok: %s: %d controls, each named once" % (where, len(seen)))
 
     # --- a person's input
@@ -257,7 +259,9 @@ class Walk:
         shutil.copy(picture, document)
         process, app = self.start("sheet", "file", document)
         sheet = self.window(app, "dialog", "File Property")
-        tabs = self.control(sheet, "page tab list", "Information")
+        tabs = self.wait_for("the sheet's page tab list", lambda: next(
+            (obj for obj in self.descendants(sheet) if obj.getRoleName() == "page tab list"),
+            None))
         names = [tab.name for tab in tabs if tab is not None and tab.getRoleName() == "page tab"]
         if names != ["Information", "File Content", "EXIF"]:
             raise Failure("the sheet's tabs are %s" % names)
@@ -272,14 +276,16 @@ class Walk:
         for page in ["Information", "File Content", "EXIF", "Information"]:
             if self.current_tab(tabs) != page:
                 self.press_until(sheet, "ctrl+Tab", "the tab \"%s\" current after Ctrl+Tab" % page,
-                                 lambda: tabs.name == page and self.current_tab(tabs) == page)
-            body = self.wait_for("the page \"%s\" showing" % page, lambda: next(
-                (obj for obj in sheet if obj is not None and obj.name == page and
-                 obj.getRoleName() != "page tab list" and self.state(obj, S.STATE_SHOWING)),
-                None))
-            self.check_names(sheet, "the sheet's page \"%s\"" % page, expected[page])
-            if not self.shown_controls(body) and page != "EXIF":
-                raise Failure("the page \"%s\" holds none of its controls" % page)
+                                 lambda: self.current_tab(tabs) == page)
+            shown = [tab.name for tab in tabs if tab is not None and
+                     self.state(tab, S.STATE_SHOWING)]
+            if shown != ["Information", "File Content", "EXIF"]:
+                raise Failure("on the page \"%s\" the tabs showing are %s" % (page, shown))
+            # The page's tab holds the page's controls, once they show.
+            body = next(tab for tab in tabs if tab is not None and tab.name == page)
+            self.wait_for("the page \"%s\" holding its controls" % page,
+                          lambda: self.shown_controls(body))
+            self.check_names(sheet, "the sheet's page \"%s\"" % page, expected[page], body)
             if page == "File Content":
                 self.check_combo_item(self.control(sheet, "combo box", "Unit:"))
         self.type_into_memo(sheet)
@@ -300,15 +306,10 @@ class Walk:
         return None
 
     def current_tab(self, tabs):
-        """The tab the tab list marks current: selected, or, where the toolkit marks none
-        selected, focused."""
-        S = self.pyatspi
-        tabs_ = [tab for tab in tabs if tab is not None and tab.getRoleName() == "page tab"]
-        for wanted in (S.STATE_SELECTED, S.STATE_FOCUSED):
-            marked = [tab.name for tab in tabs_ if self.state(tab, wanted)]
-            if len(marked) == 1:
-                return marked[0]
-        return None
+        """The one tab the tab list marks selected, or None."""
+        marked = [tab.name for tab in tabs if tab is not None and tab.getRoleName() == "page tab"
+                  and self.state(tab, self.pyatspi.STATE_SELECTED)]
+        return marked[0] if len(marked) == 1 else None
 
     def check_combo_item(self, combo):
         """The combo box, named by its field, still tells its chosen item: as its text."""
