@@ -188,3 +188,21 @@ std::wstring AccessibleDescription(HWND window) {
     }
     return std::wstring();
 }
+
+std::wstring MessageIconName(HWND window) {
+    if (!IsKind(window, WindowKind::MessageBox)) {
+        return std::wstring();
+    }
+    switch (window->style & MB_ICONMASK) {
+        case MB_ICONHAND:
+            return L"Error";
+        case MB_ICONQUESTION:
+            return L"Question";
+        case MB_ICONEXCLAMATION:
+            return L"Warning";
+        case MB_ICONINFORMATION:
+            return L"Information";
+        default:
+            return std::wstring();
+    }
+}

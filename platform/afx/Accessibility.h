@@ -23,3 +23,6 @@ HWND GroupOf(HWND control);
 std::wstring AccessibleName(HWND control);
 // What a reader says after the name: a message box's text; empty for other windows.
 std::wstring AccessibleDescription(HWND window);
+// What a message box's icon means ("Error", "Question", "Warning", "Information"), the name
+// of the icon's picture; empty for a box without one and for other windows.
+std::wstring MessageIconName(HWND window);

@@ -1,7 +1,8 @@
 // What a screen reader gets of every window the library shows, read through Qt's accessibility
 // interfaces while the view shows the windows (offscreen): every control that takes the focus
 // is focusable, and its set-focus action moves the model's focus, as a click does; a focus
-// change Qt makes on its own is undone; each control is inside its group box or page.
+// change Qt makes on its own is undone; each control is inside its group box or page, each
+// page inside its tab; a message box's icon is read.
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
@@ -141,6 +142,19 @@ void CheckPages(HWND sheet) {
     view::Act([page](WindowOperator& op) { op.ShowPage(TabOfPage(page)); });
 }
 
+// A message box reads its icon as an image named by what the icon means.
+void CheckIcon(HWND box, const QString& meaning) {
+    QAccessibleInterface* alert = InterfaceOf(box);
+    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    QStringList images;
+    for (int i = 0; i < alert->childCount(); ++i) {
+        if (alert->child(i)->role() == QAccessible::Graphic) {
+            images << alert->child(i)->text(QAccessible::Name);
+        }
+    }
+    QCOMPARE(images, meaning.isEmpty() ? QStringList() : QStringList{meaning});
+}
+
 // What a reader gets of the window on top: where each control is, and its focus.
 void CheckWindow(HWND top) {
     if (IsKind(top, WindowKind::PropertySheet)) {
@@ -215,7 +229,16 @@ private slots:
             })
             .Then([](QWidget*) {
                 CheckWindow(Top());
+                TypeInto(1059, "a");
+                ClickOn(1056);
+                TypeInto(1059, "a");
+                ClickOn(1056);  // the name is there already: a warning
                 ClickOn(IDCANCEL);
+            })
+            .Then([](QWidget*) {
+                CheckWindow(Top());
+                CheckIcon(Top(), "Warning");
+                ClickOn(IDOK);
             });
         Show(false, person);
     }
@@ -243,6 +266,7 @@ private slots:
             })
             .Then([](QWidget*) {
                 CheckWindow(Top());
+                CheckIcon(Top(), "");  // a box of style 0 shows no icon
                 ClickOn(IDOK);
             });
         Show(true, person);
