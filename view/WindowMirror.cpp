@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "AccessibleComboBox.h"
 #include "AccessibleWindow.h"
 #include "FitTip.h"
 #include "FocusGuard.h"
@@ -26,6 +27,7 @@ void DropAction(const std::function<void(WindowOperator&)>&) {}
 WindowMirror::WindowMirror() : m_act(DropAction) {
     AddWindowObserver(this);
     InstallAccessibleWindows();
+    InstallAccessibleComboBoxes();
 }
 
 WindowMirror::~WindowMirror() { RemoveWindowObserver(this); }
