@@ -104,32 +104,14 @@ private:
 };
 
 // A check box whose tick is the model's: a click asks the model, which flips it and says so.
-// As the system's check box it takes a click anywhere in its rectangle. A tick set from
-// outside the model (a screen reader's Toggle) is put back and asked of the model as a click.
+// As the system's check box it takes a click anywhere in its rectangle.
 class ModelCheckBox : public QCheckBox {
 public:
-    ModelCheckBox(HWND hwnd, QWidget* parent, ActFunction act)
-        : QCheckBox(parent), m_hwnd(hwnd), m_act(act) {}
+    using QCheckBox::QCheckBox;
 
 protected:
     void nextCheckState() override {}
     bool hitButton(const QPoint& at) const override { return rect().contains(at); }
-    void checkStateSet() override {
-        QCheckBox::checkStateSet();
-        if (!IsWindow(m_hwnd) || isChecked() == (m_hwnd->check == BST_CHECKED)) {
-            return;
-        }
-        {
-            const QSignalBlocker block(this);
-            setChecked(!isChecked());
-        }
-        const int id = m_hwnd->id;
-        m_act([id](WindowOperator& op) { op.Click(id); });
-    }
-
-private:
-    HWND m_hwnd;
-    ActFunction m_act;
 };
 
 void ClickOnPress(QAbstractButton* button, HWND hwnd, ActFunction act) {
@@ -207,7 +189,7 @@ void SyncPushButton(HWND hwnd, QWidget* widget) {
 
 bool TakesCheckBox(HWND hwnd) { return ButtonTypeOf(hwnd) == ButtonType::CheckBox; }
 QWidget* CreateCheckBox(HWND hwnd, QWidget* parent, ActFunction act) {
-    auto* box = new ModelCheckBox(hwnd, parent, act);
+    auto* box = new ModelCheckBox(parent);
     ClickOnPress(box, hwnd, act);
     return box;
 }

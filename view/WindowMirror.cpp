@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "AccessibleComboBox.h"
 #include "AccessibleWindow.h"
 #include "FitTip.h"
 #include "FocusGuard.h"
@@ -27,7 +26,6 @@ void DropAction(const std::function<void(WindowOperator&)>&) {}
 WindowMirror::WindowMirror() : m_act(DropAction) {
     AddWindowObserver(this);
     InstallAccessibleWindows();
-    InstallAccessibleComboBoxes();
 }
 
 WindowMirror::~WindowMirror() { RemoveWindowObserver(this); }
