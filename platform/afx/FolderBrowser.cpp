@@ -102,10 +102,20 @@ std::wstring Child(const std::wstring& folder, const std::wstring& name) {
     return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
 }
 
-bool LessNoCase(const std::wstring& a, const std::wstring& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](wchar_t x, wchar_t y) { return std::towlower(x) < std::towlower(y); });
+// In name order without regard to case; each name is lower-cased once, not per comparison.
+void SortNoCase(std::vector<std::wstring>& names) {
+    std::vector<std::pair<std::wstring, size_t>> keys;
+    keys.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        keys.emplace_back(win32::ToLowerCase(names[i]), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::wstring> sorted;
+    sorted.reserve(names.size());
+    for (const auto& key : keys) {
+        sorted.push_back(std::move(names[key.second]));
+    }
+    names = std::move(sorted);
 }
 
 // The drive as the tree names it: its label, else its kind, and its letter ("System (C:)").
@@ -388,7 +398,7 @@ class CFolderBrowserWnd : public CWnd {
     // already in the tree (a path chosen before the folder opened) stay as they are.
     void ListSubfolders(HTREEITEM item) {
         std::vector<std::wstring> names = win32::VisibleSubfolders(PathOfItem(item).c_str());
-        std::sort(names.begin(), names.end(), LessNoCase);
+        SortNoCase(names);
         std::vector<std::wstring> present;
         for (HTREEITEM kid : item->kids) {
             present.push_back(win32::ToLowerCase(kid->text));
