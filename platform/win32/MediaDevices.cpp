@@ -1,9 +1,8 @@
 #include "MediaDevices.h"
 
-#include <portaudio.h>
 #include <sys/stat.h>
 
-#include "QuietSoundLibraries.h"
+#include "SoundModule.h"
 
 namespace win32 {
 
@@ -17,13 +16,8 @@ bool MediaDevices::HasCaptureDevice() const {
         struct stat st {};
         return stat(m_captureSource.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }
-    const QuietSoundLibraries quiet;
-    if (Pa_Initialize() != paNoError) {
-        return false;
-    }
-    const bool found = Pa_GetDefaultInputDevice() != paNoDevice;
-    Pa_Terminate();
-    return found;
+    const SoundModule::Calls* sound = SoundModule::Get();
+    return sound != nullptr && sound->hasDefaultInput();
 }
 
 }  // namespace win32

@@ -1,7 +1,7 @@
 // The sound devices as the host configures them: a WAV file that stands for the sound input
 // and a file that stands for the sound output, so that recording and playing work on machines
-// without sound hardware. With none configured, the system's default devices (PortAudio) are
-// meant.
+// without sound hardware. With none configured, the system's default devices (PortAudio, in the
+// sound module, SoundModule.h) are meant.
 #pragma once
 
 #include <string>

@@ -21,3 +21,10 @@ std::string LoadLibraryProblem();
 // The exported function, or null.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 BOOL FreeLibrary(HMODULE module);
+
+// GetProcAddress into a typed pointer; false when the library lacks the function.
+template <typename Fn>
+bool GetProcAddressAs(HMODULE module, LPCSTR procName, Fn& fn) {
+    fn = reinterpret_cast<Fn>(GetProcAddress(module, procName));
+    return fn != nullptr;
+}

@@ -21,9 +21,8 @@ Calls Load() {
         calls.problem = LoadLibraryProblem();
         return calls;
     }
-    calls.open = reinterpret_cast<decltype(calls.open)>(GetProcAddress(module, "HostkitOpenServerCatalogue"));
-    calls.checkUri = reinterpret_cast<decltype(calls.checkUri)>(GetProcAddress(module, "HostkitCheckServerUri"));
-    if (calls.open == nullptr || calls.checkUri == nullptr) {
+    if (!GetProcAddressAs(module, "HostkitOpenServerCatalogue", calls.open) ||
+        !GetProcAddressAs(module, "HostkitCheckServerUri", calls.checkUri)) {
         calls.problem = "libhostkitpg.so lacks the server catalogue's calls";
     }
     return calls;

@@ -17,20 +17,14 @@ struct Loaded {
     std::wstring problem;
 };
 
-template <typename Fn>
-bool Resolve(HMODULE module, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(GetProcAddress(module, name));
-    return fn != nullptr;
-}
-
 Loaded Load() {
     Loaded loaded;
     HMODULE module = LoadLibraryW(kModuleName);
     if (module == nullptr) {
         loaded.problem = L"the picture decoders cannot be loaded: " + win32::Widen(LoadLibraryProblem());
-    } else if (!Resolve(module, "ImgDecodeSize", loaded.calls.size) ||
-               !Resolve(module, "ImgDecodeThumbnail", loaded.calls.thumbnail) ||
-               !Resolve(module, "ImgDecodeRescale", loaded.calls.rescale)) {
+    } else if (!GetProcAddressAs(module, "ImgDecodeSize", loaded.calls.size) ||
+               !GetProcAddressAs(module, "ImgDecodeThumbnail", loaded.calls.thumbnail) ||
+               !GetProcAddressAs(module, "ImgDecodeRescale", loaded.calls.rescale)) {
         loaded.problem = std::wstring(L"the picture decoders cannot be loaded: ") + kModuleName +
                          L" lacks the decoders' calls";
         FreeLibrary(module);

@@ -1,9 +1,7 @@
 #include "SoundCapture.h"
 
-#include <portaudio.h>
-
 #include "platform/win32/MediaDevices.h"
-#include "platform/win32/QuietSoundLibraries.h"
+#include "platform/win32/SoundModule.h"
 
 namespace {
 
@@ -29,19 +27,10 @@ bool SoundCapture::Start() {
         return true;
     }
     m_fromSource = false;
-    const win32::QuietSoundLibraries quiet;
-    if (Pa_Initialize() != paNoError) {
-        return false;
-    }
-    PaStream* stream = nullptr;
-    if (Pa_OpenDefaultStream(&stream, kDeviceChannels, 0, paInt16, kDeviceRate,
-                             paFramesPerBufferUnspecified, &SoundCapture::OnInput,
-                             this) != paNoError ||
-        Pa_StartStream(stream) != paNoError) {
-        if (stream != nullptr) {
-            Pa_CloseStream(stream);
-        }
-        Pa_Terminate();
+    const win32::SoundModule::Calls* sound = win32::SoundModule::Get();
+    void* stream = sound != nullptr ? sound->captureStart(kDeviceRate, kDeviceChannels, &SoundCapture::OnInput, this)
+                                    : nullptr;
+    if (stream == nullptr) {
         return false;
     }
     m_data.sampleRate = kDeviceRate;
@@ -51,27 +40,18 @@ bool SoundCapture::Start() {
     return true;
 }
 
-int SoundCapture::OnInput(const void* input, void*, unsigned long frames,
-                          const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* self) {
+void SoundCapture::OnInput(void* self, const int16_t* samples, size_t frames) {
     auto* capture = static_cast<SoundCapture*>(self);
-    if (input != nullptr) {
-        const auto* samples = static_cast<const int16_t*>(input);
-        std::lock_guard<std::mutex> lock(capture->m_mutex);
-        capture->m_data.samples.insert(capture->m_data.samples.end(), samples,
-                                       samples + frames * kDeviceChannels);
-    }
-    return paContinue;
+    std::lock_guard<std::mutex> lock(capture->m_mutex);
+    capture->m_data.samples.insert(capture->m_data.samples.end(), samples, samples + frames * kDeviceChannels);
 }
 
 void SoundCapture::CloseStream() {
     if (m_stream == nullptr) {
         return;
     }
-    auto* stream = static_cast<PaStream*>(m_stream);
-    const win32::QuietSoundLibraries quiet;
-    Pa_StopStream(stream);
-    Pa_CloseStream(stream);
-    Pa_Terminate();
+    // Loaded when the stream was started, so it is there.
+    win32::SoundModule::Get()->captureStop(m_stream);
     m_stream = nullptr;
 }
 

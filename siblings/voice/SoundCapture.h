@@ -2,8 +2,8 @@
 // configured (its whole sound is what was "heard"), else from the default sound input.
 #pragma once
 
-#include <portaudio.h>
-
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
 
 #include "WaveFile.h"
@@ -23,14 +23,13 @@ public:
     WaveData Captured() const;
 
 private:
-    static int OnInput(const void* input, void* output, unsigned long frames,
-                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags,
-                       void* self);
+    // From the sound system's thread.
+    static void OnInput(void* self, const int16_t* samples, size_t frames);
     void CloseStream();
 
     mutable std::mutex m_mutex;
     WaveData m_data;
-    void* m_stream = nullptr;  // the PortAudio stream while capturing from the device
+    void* m_stream = nullptr;  // the sound module's capture while capturing from the device
     bool m_running = false;
     bool m_fromSource = false;
 };

@@ -1,16 +1,12 @@
 #include "Voice.h"
 
-#include <portaudio.h>
-
 #include "RecorderWindow.h"
 #include "WaveFile.h"
 #include "platform/win32/DriveNamespace.h"
 #include "platform/win32/MediaDevices.h"
-#include "platform/win32/QuietSoundLibraries.h"
+#include "platform/win32/SoundModule.h"
 
 namespace {
-
-constexpr unsigned long kPlayBlockFrames = 4096;
 
 std::optional<std::string> LinuxPathOf(LPCWSTR wavPath) {
     if (wavPath == nullptr || *wavPath == 0) {
@@ -20,27 +16,10 @@ std::optional<std::string> LinuxPathOf(LPCWSTR wavPath) {
 }
 
 bool PlayOnDevice(const WaveData& data) {
-    const win32::QuietSoundLibraries quiet;
-    if (Pa_Initialize() != paNoError) {
-        return false;
-    }
-    PaStream* stream = nullptr;
-    bool played = Pa_OpenDefaultStream(&stream, 0, data.channels, paInt16, data.sampleRate,
-                                       kPlayBlockFrames, nullptr, nullptr) == paNoError &&
-                  Pa_StartStream(stream) == paNoError;
-    const size_t frames = data.samples.size() / static_cast<size_t>(data.channels);
-    for (size_t at = 0; played && at < frames; at += kPlayBlockFrames) {
-        const size_t n = std::min<size_t>(kPlayBlockFrames, frames - at);
-        const PaError e = Pa_WriteStream(stream, data.samples.data() + at * data.channels,
-                                         static_cast<unsigned long>(n));
-        played = e == paNoError || e == paOutputUnderflowed;
-    }
-    if (stream != nullptr) {
-        Pa_StopStream(stream);
-        Pa_CloseStream(stream);
-    }
-    Pa_Terminate();
-    return played;
+    const win32::SoundModule::Calls* sound = win32::SoundModule::Get();
+    return sound != nullptr &&
+           sound->play(data.samples.data(), data.samples.size() / static_cast<size_t>(data.channels),
+                       data.channels, data.sampleRate);
 }
 
 }  // namespace

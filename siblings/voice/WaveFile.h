@@ -1,4 +1,4 @@
-// WAV files as 16-bit samples, through libsndfile.
+// WAV files as 16-bit samples, through libsndfile (in the sound module, SoundModule.h).
 #pragma once
 
 #include <cstdint>

@@ -24,7 +24,8 @@ has() {  # PACKAGE PATH...: each path is in the package
   done
 }
 has libqdprop0 /usr/lib/$ma/libqdprop.so.$version /usr/lib/$ma/qdprop/libhostkit.so \
-  /usr/lib/$ma/qdprop/libclasstpl.so /usr/lib/$ma/qdprop/libimgdecode.so /usr/lib/$ma/qdprop/libhostkitpg.so /usr/share/qdprop/profile/host.ini /usr/share/doc/libqdprop0/copyright
+  /usr/lib/$ma/qdprop/libclasstpl.so /usr/lib/$ma/qdprop/libimgdecode.so /usr/lib/$ma/qdprop/libhostkitpg.so \
+  /usr/lib/$ma/qdprop/libqdsound.so /usr/share/qdprop/profile/host.ini /usr/share/doc/libqdprop0/copyright
 has libqdprop-dev /usr/lib/$ma/libqdprop.so /usr/include/qdprop/qdprop/QDProp.h \
   /usr/include/qdprop/qdprop/Version.h /usr/lib/$ma/cmake/QDProp/QDPropConfig.cmake \
   /usr/lib/$ma/pkgconfig/qdprop.pc /usr/share/doc/libqdprop-dev/copyright
