@@ -130,9 +130,35 @@ private:
     mutable std::vector<QAccessible::Id> m_items;  // by row, made when first asked for
 };
 
-class ComboBox : public QAccessibleWidget {
+// Its chosen item is also its text (read-only, as a closed combo shows it): Qt's own combo
+// box on this desktop is named by the item, which readers expect to read somewhere.
+class ComboBox : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     ComboBox(QComboBox* combo, HWND hwnd) : QAccessibleWidget(combo, QAccessible::ComboBox), m_hwnd(hwnd) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+    QString text(int start, int end) const override {
+        return Combo()->currentText().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Combo()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
 
     // Its one child is the list it opens.
     int childCount() const override { return 1; }

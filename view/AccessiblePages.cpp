@@ -30,7 +30,7 @@ struct Tab {
     bool IsValid() const { return Bar() != nullptr && index < Bar()->count(); }
     QString Name() const {
         HWND tabs = TabsOf(sheet);
-        return index < static_cast<int>(tabs->items.size())
+        return tabs != nullptr && index < static_cast<int>(tabs->items.size())
                    ? QString::fromStdWString(WithoutMnemonic(tabs->items[static_cast<size_t>(index)]))
                    : QString();
     }
@@ -171,6 +171,7 @@ public:
             state.selectable = own.selectable;
             state.selected = own.selected;
             state.focusable = own.focusable;
+            state.invisible = own.invisible;  // the tab shows while its bar does, page or not
         }
         return state;
     }
