@@ -2,7 +2,10 @@
 
 #include <QAccessibleWidget>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
+#include "AccessiblePages.h"
 #include "WindowMirror.h"
 #include "platform/afx/Accessibility.h"
 #include "platform/afx/Desktop.h"
@@ -16,6 +19,8 @@ QAccessible::Role QtRole(AccessibleRole role) {
             return QAccessible::Dialog;
         case AccessibleRole::Alert:
             return QAccessible::AlertMessage;
+        case AccessibleRole::PageTab:
+            return QAccessible::PageTab;
         default:
             return QAccessible::Window;
     }
@@ -34,6 +39,18 @@ public:
         state.modal = IsWindow(m_hwnd) && CDesktop::Instance().IsModal(m_hwnd);
         return state;
     }
+    // A sheet's pages are inside its tabs, not among the sheet's own children.
+    int childCount() const override { return static_cast<int>(Children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> children = Children();
+        return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<size_t>(index)]
+                                                                      : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<QAccessibleInterface*> children = Children();
+        const auto at = std::find(children.begin(), children.end(), child);
+        return at != children.end() ? static_cast<int>(at - children.begin()) : -1;
+    }
     QString text(QAccessible::Text kind) const override {
         if (!IsWindow(m_hwnd)) {
             return QAccessibleWidget::text(kind);
@@ -49,13 +66,27 @@ public:
     }
 
 private:
+    std::vector<QAccessibleInterface*> Children() const {
+        std::vector<QAccessibleInterface*> children;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* child = QAccessibleWidget::child(i);
+            if (child != nullptr && !IsPageWidget(child->object())) {
+                children.push_back(child);
+            }
+        }
+        return children;
+    }
+
     HWND m_hwnd;
 };
 
-QAccessibleInterface* TopLevelFactory(const QString&, QObject* object) {
+QAccessibleInterface* Factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr || !widget->isWindow()) {
+    if (widget == nullptr) {
         return nullptr;
+    }
+    if (!widget->isWindow()) {
+        return PageInterface(object);
     }
     const WindowMirror& mirror = WindowMirror::Instance();
     HWND hwnd = mirror.WindowOf(widget);
@@ -69,7 +100,7 @@ QAccessibleInterface* TopLevelFactory(const QString&, QObject* object) {
 
 void InstallAccessibleWindows() {
     static const bool installed = [] {
-        QAccessible::installFactory(TopLevelFactory);
+        QAccessible::installFactory(Factory);
         return true;
     }();
     (void)installed;

@@ -9,16 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "DeviceFrame.h"
 #include "EditSync.h"
 #include "EditText.h"
+#include "MessageIcon.h"
 #include "FolderTreeWidget.h"
 #include "OwnerDrawWidget.h"
 #include "ViewRuntime.h"
@@ -68,7 +67,7 @@ QStringList ShownItems(const Widget* widget, Text text) {
 }
 
 // A modal window's frame: the title bar's close button is Cancel, as the system's dialogs take
-// it (Escape's rule: a message box with only OK answers OK). A message box draws its icon.
+// it (Escape's rule: a message box with only OK answers OK). A message box shows its icon.
 class TopLevelWidget : public QWidget {
 public:
     TopLevelWidget(HWND hwnd, QWidget* parent, ActFunction act)
@@ -78,6 +77,9 @@ public:
           m_act(act) {
         setFont(DialogFont());
         setAttribute(Qt::WA_DeleteOnClose, false);
+        if (IsKind(hwnd, WindowKind::MessageBox)) {
+            AddMessageIcon(hwnd, this);
+        }
     }
 
 protected:
@@ -93,30 +95,6 @@ protected:
         } else {
             event->accept();
         }
-    }
-    void paintEvent(QPaintEvent*) override {
-        if (!IsKind(m_hwnd, WindowKind::MessageBox)) {
-            return;
-        }
-        QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
-        switch (m_hwnd->style & MB_ICONMASK) {
-            case MB_ICONHAND:
-                icon = QStyle::SP_MessageBoxCritical;
-                break;
-            case MB_ICONQUESTION:
-                icon = QStyle::SP_MessageBoxQuestion;
-                break;
-            case MB_ICONEXCLAMATION:
-                icon = QStyle::SP_MessageBoxWarning;
-                break;
-            case MB_ICONINFORMATION:
-                icon = QStyle::SP_MessageBoxInformation;
-                break;
-            default:
-                return;
-        }
-        QPainter painter(this);
-        style()->standardIcon(icon, nullptr, this).paint(&painter, QRect(12, 12, 32, 32));
     }
 
 private:

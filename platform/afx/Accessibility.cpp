@@ -83,6 +83,9 @@ std::wstring OwnName(HWND control) {
     if (IsKind(control, WindowKind::Tabs)) {
         return TopLevelOf(control)->text;  // the tabs of the sheet its caption names
     }
+    if (const int tab = TabOfPage(control); tab >= 0) {
+        return WithoutMnemonic(TabsOf(control->parent)->items[static_cast<size_t>(tab)]);
+    }
     if (!IsField(control)) {
         return Shown(control);
     }
@@ -184,4 +187,22 @@ std::wstring AccessibleDescription(HWND window) {
         }
     }
     return std::wstring();
+}
+
+std::wstring MessageIconName(HWND window) {
+    if (!IsKind(window, WindowKind::MessageBox)) {
+        return std::wstring();
+    }
+    switch (window->style & MB_ICONMASK) {
+        case MB_ICONHAND:
+            return L"Error";
+        case MB_ICONQUESTION:
+            return L"Question";
+        case MB_ICONEXCLAMATION:
+            return L"Warning";
+        case MB_ICONINFORMATION:
+            return L"Information";
+        default:
+            return std::wstring();
+    }
 }

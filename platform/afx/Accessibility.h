@@ -16,10 +16,13 @@ HWND LabelOf(HWND control);
 // The group box whose frame holds the control (the smallest of its window's), or null.
 HWND GroupOf(HWND control);
 // The control's name, as shown ("&" markers removed): a caption's own text; a sheet's tabs the
-// sheet's caption; a field's label
+// sheet's caption, each page its tab's text; a field's label
 // (LabelOf), else, for the one text box of a page or dialog, the window's caption. A button
 // whose name another button of the same window has too says which field it serves: "Author:
 // +/-" for the "+/-" after the field that "Author :" names. Empty when nothing names it.
 std::wstring AccessibleName(HWND control);
 // What a reader says after the name: a message box's text; empty for other windows.
 std::wstring AccessibleDescription(HWND window);
+// What a message box's icon means ("Error", "Question", "Warning", "Information"), the name
+// of the icon's picture; empty for a box without one and for other windows.
+std::wstring MessageIconName(HWND window);

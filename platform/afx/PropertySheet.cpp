@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
     ON_MESSAGE(WM_INITDIALOG, &CPropertySheet::HandleInitDialog)
     ON_MESSAGE(PSM_GETTABCONTROL, &CPropertySheet::HandleGetTabControl)
     ON_MESSAGE(PSM_SETCURSEL, &CPropertySheet::HandleSetCurSel)
+    ON_MESSAGE(PSM_INDEXTOHWND, &CPropertySheet::HandleIndexToHwnd)
     ON_COMMAND(IDOK, &CPropertySheet::OnSheetOK)
     ON_COMMAND(IDCANCEL, &CPropertySheet::OnSheetCancel)
 END_MESSAGE_MAP()
@@ -157,6 +158,11 @@ LRESULT CPropertySheet::HandleGetTabControl(WPARAM, LPARAM) {
 
 LRESULT CPropertySheet::HandleSetCurSel(WPARAM wParam, LPARAM) {
     return SetActivePage(static_cast<int>(wParam));
+}
+
+LRESULT CPropertySheet::HandleIndexToHwnd(WPARAM wParam, LPARAM) {
+    const CPropertyPage* page = GetPage(static_cast<int>(wParam));
+    return reinterpret_cast<LRESULT>(page != nullptr ? page->m_hWnd : nullptr);
 }
 
 void CPropertySheet::OnSheetOK() {

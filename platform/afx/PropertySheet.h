@@ -42,6 +42,8 @@ protected:
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     LRESULT HandleGetTabControl(WPARAM wParam, LPARAM lParam);
     LRESULT HandleSetCurSel(WPARAM wParam, LPARAM lParam);
+    // The window of page wParam, or null until the page is first shown.
+    LRESULT HandleIndexToHwnd(WPARAM wParam, LPARAM lParam);
     void OnSheetOK();
     void OnSheetCancel();
 

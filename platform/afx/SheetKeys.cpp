@@ -1,5 +1,7 @@
 #include "SheetKeys.h"
 
+#include "WindowClasses.h"
+
 namespace {
 
 // Shows page `index` of the sheet when it has one other than the current.
@@ -10,8 +12,9 @@ void ShowPage(HWND sheet, HWND tabs, int index) {
     }
 }
 
-HWND TabsOf(HWND sheet) {
-    HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+// The sheet's tabs when it has any.
+HWND TabsWithPages(HWND sheet) {
+    HWND tabs = TabsOf(sheet);
     return IsWindow(tabs) && !tabs->items.empty() ? tabs : nullptr;
 }
 
@@ -31,7 +34,7 @@ bool SheetKey(HWND sheet, Key key) {
         default:
             return false;
     }
-    if (HWND tabs = TabsOf(sheet); tabs != nullptr) {
+    if (HWND tabs = TabsWithPages(sheet); tabs != nullptr) {
         const int count = static_cast<int>(tabs->items.size());
         ShowPage(sheet, tabs, ((tabs->curSel + step) % count + count) % count);
     }
@@ -40,7 +43,7 @@ bool SheetKey(HWND sheet, Key key) {
 
 bool TabsKey(HWND tabs, Key key) {
     HWND sheet = tabs->parent;
-    if (!IsWindow(sheet) || TabsOf(sheet) != tabs) {
+    if (!IsWindow(sheet) || TabsWithPages(sheet) != tabs) {
         return false;
     }
     const int last = static_cast<int>(tabs->items.size()) - 1;

@@ -83,6 +83,10 @@ std::string DateText(HWND hwnd) {
 template <AccessibleRole role>
 AccessibleRole Role(HWND) { return role; }
 
+AccessibleRole DialogRole(HWND hwnd) {
+    return IsPage(hwnd) ? AccessibleRole::PageTab : AccessibleRole::Dialog;
+}
+
 using R = AccessibleRole;
 using W = WindowKind;
 
@@ -92,7 +96,7 @@ constexpr WindowClassRow kRows[] = {
      .name = L"#32770",
      .procedure = DialogProc,
      .kind = W::Dialog,
-     .role = Role<R::Dialog>},
+     .role = DialogRole},
     {.cls = WindowClass::PropertySheet,
      .name = L"#32770",
      .procedure = DialogProc,
@@ -204,6 +208,33 @@ ButtonType ButtonTypeOf(HWND hwnd) {
 bool IsKind(HWND hwnd, WindowKind kind) { return IsWindow(hwnd) && RowOf(hwnd).kind == kind; }
 
 bool IsPage(HWND hwnd) { return IsKind(hwnd, WindowKind::Dialog) && hwnd->parent != nullptr; }
+
+HWND PageAt(HWND sheet, int index) {
+    if (!IsKind(sheet, WindowKind::PropertySheet)) {
+        return nullptr;
+    }
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_INDEXTOHWND, static_cast<WPARAM>(index), 0));
+}
+
+int TabOfPage(HWND page) {
+    if (!IsPage(page)) {
+        return -1;
+    }
+    HWND tabs = TabsOf(page->parent);
+    for (int i = 0; tabs != nullptr && i < static_cast<int>(tabs->items.size()); ++i) {
+        if (PageAt(page->parent, i) == page) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+HWND TabsOf(HWND sheet) {
+    if (!IsKind(sheet, WindowKind::PropertySheet)) {
+        return nullptr;
+    }
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+}
 
 HWND ShownPage(HWND sheet) {
     if (!IsKind(sheet, WindowKind::PropertySheet)) {

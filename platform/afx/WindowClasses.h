@@ -27,6 +27,7 @@ enum class AccessibleRole {
     Dialog,
     Alert,  // a message box: its caption the name, its text the description
     PageTabList,
+    PageTab,  // a sheet's page: the tab of its caption, holding the page's controls
     PushButton,
     CheckBox,
     Grouping,
@@ -79,3 +80,10 @@ bool IsKind(HWND hwnd, WindowKind kind);
 bool IsPage(HWND hwnd);
 // The shown page of a property sheet, or null (for any other window too).
 HWND ShownPage(HWND sheet);
+// The window of the sheet's page under tab `index` (PSM_INDEXTOHWND): null until the page is
+// first shown, and for any other window.
+HWND PageAt(HWND sheet, int index);
+// The tab of a sheet's page (PageAt's inverse), or -1 for a window that is no page.
+int TabOfPage(HWND page);
+// A sheet's tab control (PSM_GETTABCONTROL), or null for any other window.
+HWND TabsOf(HWND sheet);

@@ -1,7 +1,8 @@
 // What a screen reader gets of every window the library shows, read through Qt's accessibility
 // interfaces while the view shows the windows (offscreen): every control that takes the focus
 // is focusable, and its set-focus action moves the model's focus, as a click does; a focus
-// change Qt makes on its own is undone; each control is inside its group box or page.
+// change Qt makes on its own is undone; each control is inside its group box or page, each
+// page inside its tab; a message box's icon is read.
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "qdprop/ShowFileProp.h"
 #include "qdprop/ShowFolderProp.h"
 #include "support/TestProfile.h"
+#include "view/EditText.h"
 #include "view/ViewAgent.h"
 #include "view/ViewApi.h"
 #include "view/WindowMirror.h"
@@ -106,8 +108,58 @@ void CheckParents(HWND top) {
     }
 }
 
+// The sheet's tabs hold a page tab list with one tab per page, named as the tab; the shown
+// page is the selected one and holds its controls, and it is no child of the sheet itself.
+void CheckPages(HWND sheet) {
+    QAccessibleInterface* tabs = InterfaceOf(TabsOf(sheet));
+    QAccessibleInterface* list = nullptr;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        if (tabs->child(i)->role() == QAccessible::PageTabList) {
+            list = tabs->child(i);
+        }
+    }
+    QVERIFY(list != nullptr);
+    const std::vector<std::wstring>& names = TabsOf(sheet)->items;
+    QCOMPARE(list->childCount(), static_cast<int>(names.size()));
+    HWND page = ShownPage(sheet);
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* tab = list->child(i);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), view::WithoutMnemonic(names[i]));
+        QCOMPARE(tab->parent(), list);
+        QCOMPARE(tab->state().selected, i == TabOfPage(page));
+    }
+    QAccessibleInterface* shown = InterfaceOf(page);
+    QCOMPARE(list->child(TabOfPage(page)), shown);
+    QCOMPARE(list->indexOfChild(shown), TabOfPage(page));
+    QCOMPARE(InterfaceOf(sheet)->indexOfChild(shown), -1);
+    // The next tab's set-focus action shows its page, with the focus on the tabs.
+    const int next = (TabOfPage(page) + 1) % list->childCount();
+    list->child(next)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    Settle();
+    QCOMPARE(TabOfPage(ShownPage(sheet)), next);
+    QCOMPARE(sheet->focus, TabsOf(sheet));
+    view::Act([page](WindowOperator& op) { op.ShowPage(TabOfPage(page)); });
+}
+
+// A message box reads its icon as an image named by what the icon means.
+void CheckIcon(HWND box, const QString& meaning) {
+    QAccessibleInterface* alert = InterfaceOf(box);
+    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    QStringList images;
+    for (int i = 0; i < alert->childCount(); ++i) {
+        if (alert->child(i)->role() == QAccessible::Graphic) {
+            images << alert->child(i)->text(QAccessible::Name);
+        }
+    }
+    QCOMPARE(images, meaning.isEmpty() ? QStringList() : QStringList{meaning});
+}
+
 // What a reader gets of the window on top: where each control is, and its focus.
 void CheckWindow(HWND top) {
+    if (IsKind(top, WindowKind::PropertySheet)) {
+        CheckPages(top);
+    }
     CheckParents(top);
     CheckFocus(top);
 }
@@ -177,7 +229,16 @@ private slots:
             })
             .Then([](QWidget*) {
                 CheckWindow(Top());
+                TypeInto(1059, "a");
+                ClickOn(1056);
+                TypeInto(1059, "a");
+                ClickOn(1056);  // the name is there already: a warning
                 ClickOn(IDCANCEL);
+            })
+            .Then([](QWidget*) {
+                CheckWindow(Top());
+                CheckIcon(Top(), "Warning");
+                ClickOn(IDOK);
             });
         Show(false, person);
     }
@@ -205,6 +266,7 @@ private slots:
             })
             .Then([](QWidget*) {
                 CheckWindow(Top());
+                CheckIcon(Top(), "");  // a box of style 0 shows no icon
                 ClickOn(IDOK);
             });
         Show(true, person);
