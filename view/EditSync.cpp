@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "EditText.h"
+#include "platform/afx/WindowClasses.h"
 
 namespace view {
 namespace {
@@ -42,7 +43,9 @@ void Sync(HWND hwnd, QWidget* widget, const EditWidget& edit) {
     const bool readOnly = (hwnd->style & ES_READONLY) != 0;
     edit.setReadOnly(widget, readOnly);
     ShowReadOnly(widget, readOnly);
-    edit.select(widget, ShownIndex(hwnd->text, hwnd->anchor), ShownIndex(hwnd->text, hwnd->caret));
+    // Without the focus the edit draws no selection, as the system's edits hide theirs.
+    const int anchor = IsSelectionShown(hwnd) ? hwnd->anchor : hwnd->caret;
+    edit.select(widget, ShownIndex(hwnd->text, anchor), ShownIndex(hwnd->text, hwnd->caret));
 }
 
 // The line edit removes what its caret or selection already marks as Backspace, Delete or

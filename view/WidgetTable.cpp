@@ -20,6 +20,7 @@
 #include "MessageIcon.h"
 #include "FolderTreeWidget.h"
 #include "OwnerDrawWidget.h"
+#include "ValueLabel.h"
 #include "ViewRuntime.h"
 #include "platform/afx/Navigation.h"
 #include "platform/afx/WindowClasses.h"
@@ -231,17 +232,25 @@ bool MouseOnEdit(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction 
         shown = line->cursorPositionAt(input.at);
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(part->parentWidget()); text != nullptr) {
         shown = text->cursorForPosition(input.at).position();
+    } else if (auto* label = qobject_cast<QLabel*>(part); label != nullptr) {
+        shown = LabelIndexAt(label, input.at);
     }
     const int caret = ModelIndex(hwnd->text, shown);
+    const auto focus = [id](WindowOperator& op) {
+        if (op.Focused() == nullptr || op.Focused()->id != id) {
+            op.SetFocus(id);
+        }
+    };
     switch (input.kind) {
         case MouseInput::Kind::DoubleClick:
-            act([id](WindowOperator& op) { op.SetSelection(id, 0, -1); });
+            act([id, focus](WindowOperator& op) {
+                focus(op);
+                op.SetSelection(id, 0, -1);
+            });
             return true;
         case MouseInput::Kind::Press:
-            act([id, caret](WindowOperator& op) {
-                if (op.Focused() == nullptr || op.Focused()->id != id) {
-                    op.SetFocus(id);
-                }
+            act([id, caret, focus](WindowOperator& op) {
+                focus(op);
                 op.SetSelection(id, caret, caret);
             });
             return true;
@@ -309,10 +318,11 @@ QWidget* CreateStatic(HWND hwnd, QWidget* parent, ActFunction) {
     if (Has(hwnd, SS_SUNKEN)) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
-    // A text that is no caption shows a value: the mouse selects it for copying (the label's
-    // own menu, the primary selection); the model's text stays as it is.
-    if (Has(hwnd, SS_NOPREFIX)) {
+    // A value's selection is the model's, made with the mouse as in an edit; the label draws
+    // it (and its own menu copies it).
+    if (RowOf(hwnd).selectable != nullptr && RowOf(hwnd).selectable(hwnd)) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        RouteMouse(label);
     }
     return label;
 }
@@ -327,7 +337,12 @@ void SyncStatic(HWND hwnd, QWidget* widget) {
     if (!keyed && label->buddy() != nullptr) {
         text.replace('&', "&&");
     }
-    label->setText(text);
+    if (label->text() != text) {
+        label->setText(text);
+    }
+    if (IsMouseRouted(label)) {
+        ShowValueSelection(hwnd, label);
+    }
 }
 
 // --- lists
@@ -495,7 +510,7 @@ const WidgetKind kKinds[] = {
     {"multi-line edit", TakesMultiLineEdit, CreateMultiLineEdit, SyncMultiLineEdit, nullptr,
      MouseOnEdit},
     {"edit", TakesEdit, CreateEdit, SyncEdit, nullptr, MouseOnEdit},
-    {"static", TakesStatic, CreateStatic, SyncStatic},
+    {"static", TakesStatic, CreateStatic, SyncStatic, nullptr, MouseOnEdit},
     {"tree", TakesTree, CreateTree, SyncTree, nullptr, MouseOnTree},
     {"list box", TakesListBox, CreateListBox, SyncListBox, nullptr, MouseOnList},
     {"combo box", TakesComboBox, CreateComboBox, SyncComboBox, ComboGeometry, MouseOnPopupControl},

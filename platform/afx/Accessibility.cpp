@@ -86,6 +86,12 @@ std::wstring OwnName(HWND control) {
     if (const int tab = TabOfPage(control); tab >= 0) {
         return WithoutMnemonic(TabsOf(control->parent)->items[static_cast<size_t>(tab)]);
     }
+    // A value a person can focus says which it is: its caption before it, then the value.
+    if (const auto selectable = RowOf(control).selectable; selectable != nullptr && selectable(control)) {
+        HWND caption = LabelBefore(control);
+        return caption != nullptr ? Shown(caption) + (control->text.empty() ? L"" : L" " + control->text)
+                                  : control->text;
+    }
     if (!IsField(control)) {
         return Shown(control);
     }

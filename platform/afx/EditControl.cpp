@@ -73,6 +73,13 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             NotifyParent(hwnd, EN_CHANGE);
             return 0;
         }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            // The selection shows only while the edit has the focus.
+            if (hwnd->anchor != hwnd->caret) {
+                NotifyObservers(hwnd, WindowChange::State);
+            }
+            return DefWindowProcW(hwnd, message, wParam, lParam);
         case WM_COPY:
             if (SelectionStart(hwnd) < SelectionEnd(hwnd)) {
                 Clipboard::Instance().SetText(hwnd->text.substr(

@@ -10,7 +10,8 @@
 // selection and puts the caret after what it typed; WM_SETTEXT and EM_REPLACESEL tell the
 // parent EN_CHANGE. WM_COPY puts the selection on the desktop's clipboard, WM_CUT and WM_CLEAR
 // take it out, WM_PASTE types the clipboard's text over it (its first line, in a single-line
-// edit); a read-only edit is only copied from.
+// edit); a read-only edit is only copied from. WM_SETFOCUS and WM_KILLFOCUS tell the observers
+// that the selection shows or hides (IsSelectionShown in WindowClasses.h).
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The edit's keys (Keys.h); false for a key the edit leaves to the dialog.
 bool EditKey(HWND hwnd, Key key);

@@ -8,6 +8,7 @@
 #include "ListControl.h"
 #include "SheetKeys.h"
 #include "SimpleControls.h"
+#include "StaticControl.h"
 #include "TreeControl.h"
 
 namespace {
@@ -45,16 +46,16 @@ std::string ButtonWords(HWND hwnd) {
 
 // --- edits
 
+std::string SelectionWords(HWND hwnd) {
+    if (hwnd->anchor == hwnd->caret) {
+        return std::string();
+    }
+    return " sel=" + std::to_string(std::min(hwnd->anchor, hwnd->caret)) + "," +
+           std::to_string(std::max(hwnd->anchor, hwnd->caret));
+}
+
 std::string EditWords(HWND hwnd) {
-    std::string words;
-    if ((hwnd->style & ES_READONLY) != 0) {
-        words += " readonly";
-    }
-    if (hwnd->anchor != hwnd->caret) {
-        words += " sel=" + std::to_string(std::min(hwnd->anchor, hwnd->caret)) + "," +
-                 std::to_string(std::max(hwnd->anchor, hwnd->caret));
-    }
-    return words;
+    return ((hwnd->style & ES_READONLY) != 0 ? " readonly" : "") + SelectionWords(hwnd);
 }
 
 // --- statics
@@ -133,10 +134,14 @@ constexpr WindowClassRow kRows[] = {
      .dumpWords = EditWords},
     {.cls = WindowClass::Static,
      .name = L"Static",
-     .procedure = DefWindowProcW,
+     .procedure = StaticProc,
+     .focusable = IsValueStatic,  // a click into a value to select it
      .caption = IsCaptionStatic,
+     .selectable = IsValueStatic,
+     .key = StaticKey,
      .role = Role<R::Label>,
-     .isLabel = true},
+     .isLabel = true,
+     .dumpWords = SelectionWords},
     {.cls = WindowClass::ListBox,
      .name = L"ListBox",
      .procedure = ListBoxProc,
@@ -246,4 +251,8 @@ HWND ShownPage(HWND sheet) {
         }
     }
     return nullptr;
+}
+
+bool IsSelectionShown(HWND hwnd) {
+    return GetFocus() == hwnd || (RowOf(hwnd).typable && (hwnd->style & ES_NOHIDESEL) != 0);
 }

@@ -51,6 +51,7 @@ struct WindowClassRow {
     bool (*focusable)(HWND) = nullptr;       // a click into it focuses it; Tab (WS_TABSTOP) too
     bool (*caption)(HWND) = nullptr;         // Alt presses the letter its text underlines
     bool typable = false;                    // takes typed text and a selection, unless read-only
+    bool (*selectable)(HWND) = nullptr;      // its text is selected and copied, never typed
     void (*select)(HWND, int) = nullptr;     // selects an item (-1: none) as a person does
     bool takesDate = false;                  // a person picks a date in it
     // Its own keys (Keys.h); true when it took the key. A top-level window's are asked before
@@ -80,6 +81,9 @@ bool IsKind(HWND hwnd, WindowKind kind);
 bool IsPage(HWND hwnd);
 // The shown page of a property sheet, or null (for any other window too).
 HWND ShownPage(HWND sheet);
+// Whether the selection of an edit or of a selectable text is drawn: while it has the focus,
+// as the system's edits hide theirs without it (an edit with ES_NOHIDESEL: always).
+bool IsSelectionShown(HWND hwnd);
 // The window of the sheet's page under tab `index` (PSM_INDEXTOHWND): null until the page is
 // first shown, and for any other window.
 HWND PageAt(HWND sheet, int index);

@@ -118,8 +118,8 @@ void WindowOperator::SetFocus(int id) {
 
 void WindowOperator::SetSelection(int id, int start, int end) {
     HWND control = Usable(id);
-    if (!RowOf(control).typable) {
-        throw OperatorError(Describe(id) + " is not an edit box");
+    if (!RowOf(control).typable && !Asks(RowOf(control).selectable, control)) {
+        throw OperatorError(Describe(id) + " has no text to select");
     }
     SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }

@@ -56,7 +56,8 @@ public:
     void Insert(int id, const std::wstring& text);
     // A person clicks into a control: it takes the focus, nothing else happens.
     void SetFocus(int id);
-    // The selection of an edit, as EM_SETSEL (end -1: to the end of the text).
+    // The selection of an edit or a selectable text, as EM_SETSEL (end -1: to the end of the
+    // text).
     void SetSelection(int id, int start, int end);
     // The focused control of the window, or null.
     HWND Focused() const;

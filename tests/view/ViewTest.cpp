@@ -451,15 +451,15 @@ private slots:
         QCOMPARE(agent.StepsLeft(), size_t{0});
     }
 
-    // The values of File Content are selected with the mouse as text; their captions are not,
-    // and neither the model's texts nor its focus move.
+    // The values of File Content are selected with the mouse as text, the selection the
+    // model's (the value clicked takes the focus); their captions are not, and the model's
+    // texts stay.
     void fileContentValuesSelectWithTheMouse() {
         TestProfile profile;
         CStepAgent agent;
         agent.Then([](WindowOperator& op) { op.ShowPage(1); })
             .Then([](WindowOperator& op) {
                 QVERIFY(view::WindowMirror::Instance().TopLevel(op.Window()) != nullptr);
-                HWND focus = op.Focused();
                 for (int id : {1040, 1041, 1042, 1043, 1052}) {
                     auto* label = qobject_cast<QLabel*>(
                         view::WindowMirror::Instance().WidgetOf(op.Control(id)));
@@ -472,12 +472,13 @@ private slots:
                     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, y));
                     QCOMPARE(label->selectedText(), text);
                     QCOMPARE(QString::fromStdWString(op.Text(id)), text);
+                    QCOMPARE(op.Focused(), op.Control(id));
+                    QCOMPARE(op.Control(id)->caret - op.Control(id)->anchor, int(op.Text(id).size()));
                 }
                 auto* caption = qobject_cast<QLabel*>(
                     view::WindowMirror::Instance().WidgetOf(op.Control(1035)));
                 QVERIFY(caption != nullptr);
                 QVERIFY(!caption->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
-                QCOMPARE(op.Focused(), focus);
                 CompareWithModel(op.Window());
             })
             .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
