@@ -14,7 +14,7 @@ packages=(
   libpq-dev postgresql
   qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev fonts-dejavu-core fonts-vlgothic locales-all
   qt6-translations-l10n
-  xvfb xdotool
+  xvfb xdotool openbox
   python3-jsonschema
   dpkg-dev fakeroot lintian desktop-file-utils man-db bash-completion zsh ccache
 )

@@ -137,6 +137,28 @@ private:
     std::string m_display;
 };
 
+// openbox on the test's X server, for a run that needs a window manager (one that gives the
+// keyboard's focus to the window that maps, as a desktop does); ended with the object.
+class WindowManager {
+public:
+    WindowManager(const std::string& display, const std::string& log) {
+        m_manager = std::make_unique<Child>(
+            std::vector<std::string>{"env", "DISPLAY=" + display, "openbox", "--sm-disable"}, log);
+        // Ready once it answers for the desktops it manages.
+        for (int i = 0; i < 200 && !m_ready; ++i) {
+            m_ready = Shell("DISPLAY=" + display + " xdotool get_num_desktops").status == 0;
+            if (!m_ready) {
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+    }
+    bool Ready() const { return m_ready; }
+
+private:
+    std::unique_ptr<Child> m_manager;
+    bool m_ready = false;
+};
+
 struct Point {
     int x = 0, y = 0;
 };
@@ -257,14 +279,20 @@ protected:
                                   m_dir.Path("flow.txt") + "'");
         ASSERT_EQ(run.status, 0) << run.out;
     }
-    // Starts the X server and `command` with --gui on it, in a fresh profile "person".
-    void StartPerson(const std::vector<std::string>& command) {
-        ASSERT_EQ(Shell("command -v Xvfb && command -v xdotool").status, 0)
-            << "Xvfb and xdotool are needed (scripts/deps.sh installs them)";
+    // Starts the X server (with a window manager when asked) and `command` with --gui on it,
+    // in a fresh profile "person".
+    void StartPerson(const std::vector<std::string>& command, bool windowManager = false) {
+        ASSERT_EQ(Shell("command -v Xvfb && command -v xdotool && command -v openbox").status, 0)
+            << "Xvfb, xdotool and openbox are needed (scripts/deps.sh installs them)";
         m_server = std::make_unique<XServer>(m_dir.Path("xvfb.log"));
         m_display = m_server->Display();
         ASSERT_FALSE(m_display.empty())
             << "Xvfb did not start: " << m_dir.Read("xvfb.log").value_or("");
+        if (windowManager) {
+            m_manager = std::make_unique<WindowManager>(m_display, m_dir.Path("openbox.log"));
+            ASSERT_TRUE(m_manager->Ready())
+                << "openbox did not start: " << m_dir.Read("openbox.log").value_or("");
+        }
         ASSERT_EQ(Shell(Qdprop("person") + "profile >/dev/null").status, 0);
         std::vector<std::string> argv = {"env", "DISPLAY=" + m_display,
                                          BinaryDir() + "/app/qdprop/qdprop", "--profile",
@@ -301,7 +329,8 @@ protected:
 
     TempDir m_dir;
     std::unique_ptr<XServer> m_server;
-    std::unique_ptr<Child> m_tool;  // ends before the server
+    std::unique_ptr<WindowManager> m_manager;
+    std::unique_ptr<Child> m_tool;  // ends before the window manager and the server
     std::string m_display;
 };
 
@@ -368,6 +397,34 @@ TEST_F(XServerTest, APersonTypesTheFoldersMemoAndAnswersAMessageBox) {
     EXPECT_EQ(person["shown"].size(), 1u) << person.dump(2);
     EXPECT_EQ(m_dir.Read("person/drive_c/QDProp/Inbox.ini"),
               m_dir.Read("scripted/drive_c/QDProp/Inbox.ini"));
+}
+
+// The keyboard alone, under a window manager: Ctrl+Tab goes through the sheet's three pages
+// and round to the first, Tab reaches the authors' "+/-" and Space presses it; in the glossary
+// dialog the typed name is added by Tab to Add and Space, Enter is its OK, Alt+O the sheet's.
+TEST_F(XServerTest, APersonUsesTheKeyboardAloneUnderAWindowManager) {
+    RunScripted(std::string("file '") + kSample + "'",
+                "key ctrl+tab\nkey ctrl+tab\nkey ctrl+tab\nkey tab\nkey tab\nkey tab\nkey space\n"
+                "insert " + std::to_string(IDC_NAME) + " Ann Smith\n"
+                "key tab\nkey space\nkey enter\nkey alt+o\n");
+    StartPerson({"file", kSample}, true);
+    ASSERT_FALSE(HasFailure());
+
+    WindowAt("File Property");
+    for (const char* key : {"ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "Tab", "Tab", "Tab", "space"}) {
+        PressKey(key);
+    }
+    WindowAt("Add/Remove Authors");
+    Type("Ann Smith");
+    PressKey("Tab");
+    PressKey("space");
+    PressKey("Return");
+    WaitGone("Add/Remove Authors");
+    PressKey("alt+o");
+
+    const nlohmann::json person = PersonsReport();
+    EXPECT_EQ(person["result"], 1) << person.dump(2);
+    EXPECT_EQ(person["record"]["strAuthor"], "Ann Smith");
 }
 
 // Another run stores the folder's memo while the person's dialog is open: the person's OK is
