@@ -15,6 +15,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-wayland libxcb1-dev fonts-dejavu-core fonts-vlgothic locales-all
   qt6-translations-l10n
   xvfb xdotool openbox
+  at-spi2-core python3-pyatspi dbus-daemon
   python3-jsonschema
   dpkg-dev fakeroot lintian desktop-file-utils man-db bash-completion zsh ccache
 )

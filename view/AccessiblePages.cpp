@@ -171,6 +171,7 @@ public:
             state.selectable = own.selectable;
             state.selected = own.selected;
             state.focusable = own.focusable;
+            state.invisible = own.invisible;  // the tab shows while its bar does, page or not
         }
         return state;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "AccessibleControls.h"
 #include "AccessiblePages.h"
 #include "WindowMirror.h"
 #include "platform/afx/Accessibility.h"
@@ -86,7 +87,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
         return nullptr;
     }
     if (!widget->isWindow()) {
-        return PageInterface(object);
+        QAccessibleInterface* iface = PageInterface(object);
+        return iface != nullptr ? iface : ControlInterface(object);
     }
     const WindowMirror& mirror = WindowMirror::Instance();
     HWND hwnd = mirror.WindowOf(widget);

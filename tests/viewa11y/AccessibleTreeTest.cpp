@@ -2,10 +2,11 @@
 // interfaces while the view shows the windows (offscreen): every control that takes the focus
 // is focusable, and its set-focus action moves the model's focus, as a click does; a focus
 // change Qt makes on its own is undone; each control is inside its group box or page, each
-// page inside its tab; a message box's icon is read.
+// page inside its tab; each field is linked to what names it; a message box's icon is read.
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 #include "app/qdprop/DocumentRecord.h"
 #include "app/qdprop/FolderRecord.h"
@@ -30,6 +31,8 @@ using namespace viewtest;
 namespace {
 
 using view::WindowMirror;
+
+HWND Top() { return CDesktop::Instance().Top(); }
 
 QAccessibleInterface* InterfaceOf(HWND hwnd) {
     return QAccessible::queryAccessibleInterface(WindowMirror::Instance().WidgetOf(hwnd));
@@ -76,11 +79,8 @@ void CheckFocus(HWND top) {
         QVERIFY2(iface != nullptr, qPrintable(Describe(control)));
         QVERIFY2(iface->state().focusable == TakesFocus(control),
                  qPrintable(Describe(control) + " focusable"));
-        // Qt's own interfaces of lists and combo boxes have no set-focus action.
-        const bool qtOffersNoAction = control->cls == WindowClass::ComboBox ||
-                                      control->cls == WindowClass::ListBox ||
-                                      control->cls == WindowClass::TreeView;
-        if (!TakesFocus(control) || !IsWindowEnabled(control) || qtOffersNoAction) {
+        // Qt's own interface of the folder tree has no set-focus action.
+        if (!TakesFocus(control) || !IsWindowEnabled(control) || control->cls == WindowClass::TreeView) {
             continue;
         }
         QAccessibleActionInterface* actions = iface->actionInterface();
@@ -142,6 +142,36 @@ void CheckPages(HWND sheet) {
     view::Act([page](WindowOperator& op) { op.ShowPage(TabOfPage(page)); });
 }
 
+bool Relates(QAccessibleInterface* from, QAccessibleInterface* to, QAccessible::Relation relation) {
+    for (const auto& [other, kind] : from->relations(relation)) {
+        if (other == to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each shown field is linked to the window that names it (a label, a check box, a group box):
+// the namer is its label-for, the field labelled-by it. Qt's own interface of an edit knows
+// only labels and group boxes, so an edit that a check box names has the one side; the folder
+// tree's side is its own widget's.
+void CheckRelations(HWND top) {
+    for (HWND control : ShownControls(top)) {
+        HWND label = LabelOf(control);
+        if (label == nullptr) {
+            continue;
+        }
+        QAccessibleInterface* field = InterfaceOf(control);
+        QAccessibleInterface* namer = InterfaceOf(label);
+        QVERIFY2(Relates(namer, field, QAccessible::Labelled),
+                 qPrintable(Describe(label) + " is not the label for " + Describe(control)));
+        const bool oneSided = (ButtonTypeOf(label) == ButtonType::CheckBox && RowOf(control).typable) ||
+                              control->cls == WindowClass::TreeView;
+        QVERIFY2(oneSided || Relates(field, namer, QAccessible::Label),
+                 qPrintable(Describe(control) + " is not labelled by " + Describe(label)));
+    }
+}
+
 // A message box reads its icon as an image named by what the icon means.
 void CheckIcon(HWND box, const QString& meaning) {
     QAccessibleInterface* alert = InterfaceOf(box);
@@ -161,6 +191,7 @@ void CheckWindow(HWND top) {
         CheckPages(top);
     }
     CheckParents(top);
+    CheckRelations(top);
     CheckFocus(top);
 }
 
@@ -171,6 +202,30 @@ void CheckQtCannotMoveTheFocus(HWND top, int to) {
     Settle();
     QCOMPARE(top->focus, focus);
     QCOMPARE(QtFocus(), focus);
+}
+
+// A reader's action on a control (its interface's, or a child's) reaches the model as a
+// person's would: `done` says whether it did.
+struct ReaderAction {
+    const char* what;
+    int id;
+    int child;  // -1: the control itself
+    QString action;
+    std::function<bool(HWND)> done;
+};
+
+void CheckActions(std::initializer_list<ReaderAction> cases) {
+    for (const ReaderAction& c : cases) {
+        QAccessibleInterface* iface = InterfaceOf(WindowOperator(Top()).Control(c.id));
+        if (c.child >= 0) {
+            iface = iface->child(c.child);
+        }
+        QVERIFY2(iface != nullptr && iface->actionInterface() != nullptr, c.what);
+        QVERIFY2(iface->actionInterface()->actionNames().contains(c.action), c.what);
+        iface->actionInterface()->doAction(c.action);
+        Settle();
+        QVERIFY2(c.done(WindowOperator(Top()).Control(c.id)), c.what);
+    }
 }
 
 // Shows a picture's sheet or the folder dialog with the view, the person's scenes acting.
@@ -193,8 +248,6 @@ void Show(bool folder, Person& person) {
     QVERIFY(!person.TimedOut());
     QCOMPARE(person.ScenesLeft(), size_t{0});
 }
-
-HWND Top() { return CDesktop::Instance().Top(); }
 
 // Runs the check on every page of the sheet on top.
 template <typename Check>
@@ -224,6 +277,18 @@ private slots:
             .Then([](QWidget*) {
                 OnEveryPage(CheckWindow);
                 CheckQtCannotMoveTheFocus(Top(), 1031);
+                const QString toggle = QAccessibleActionInterface::toggleAction();
+                const QString press = QAccessibleActionInterface::pressAction();
+                CheckActions({
+                    {"Toggle ticks the check box", 1030, -1, toggle, [](HWND c) { return c->check == BST_CHECKED; }},
+                    {"and again unticks it", 1030, -1, toggle, [](HWND c) { return c->check == BST_UNCHECKED; }},
+                });
+                view::Act([](WindowOperator& op) { op.ShowPage(1); });
+                CheckActions({
+                    {"Press opens the combo's list", 1045, -1, press, [](HWND c) { return c->dropped; }},
+                    {"and closes it", 1045, -1, press, [](HWND c) { return !c->dropped; }},
+                });
+                view::Act([](WindowOperator& op) { op.ShowPage(0); });
                 ClickOn(1031);  // the glossary
                 ClickOn(IDCANCEL);
             })
@@ -233,6 +298,8 @@ private slots:
                 ClickOn(1056);
                 TypeInto(1059, "a");
                 ClickOn(1056);  // the name is there already: a warning
+                CheckActions({{"Press on a row selects it", 1058, 0, QAccessibleActionInterface::pressAction(),
+                               [](HWND c) { return c->curSel == 0; }}});
                 ClickOn(IDCANCEL);
             })
             .Then([](QWidget*) {
