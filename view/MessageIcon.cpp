@@ -11,25 +11,27 @@ namespace {
 
 constexpr QRect kIconRect(12, 12, 32, 32);
 
-std::optional<QStyle::StandardPixmap> IconOf(HWND box) {
-    switch (box->style & MB_ICONMASK) {
-        case MB_ICONHAND:
-            return QStyle::SP_MessageBoxCritical;
-        case MB_ICONQUESTION:
-            return QStyle::SP_MessageBoxQuestion;
-        case MB_ICONEXCLAMATION:
-            return QStyle::SP_MessageBoxWarning;
-        case MB_ICONINFORMATION:
-            return QStyle::SP_MessageBoxInformation;
-        default:
+std::optional<QStyle::StandardPixmap> PixmapOf(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::None:
             return std::nullopt;
+        case MessageIcon::Error:
+            return QStyle::SP_MessageBoxCritical;
+        case MessageIcon::Question:
+            return QStyle::SP_MessageBoxQuestion;
+        case MessageIcon::Warning:
+            return QStyle::SP_MessageBoxWarning;
+        case MessageIcon::Information:
+            return QStyle::SP_MessageBoxInformation;
     }
+    return std::nullopt;
 }
 
 }  // namespace
 
 void AddMessageIcon(HWND box, QWidget* widget) {
-    const std::optional<QStyle::StandardPixmap> icon = IconOf(box);
+    const MessageIcon meaning = MessageIconOf(box);
+    const std::optional<QStyle::StandardPixmap> icon = PixmapOf(meaning);
     if (!icon) {
         return;
     }
@@ -37,7 +39,7 @@ void AddMessageIcon(HWND box, QWidget* widget) {
     label->setGeometry(kIconRect);
     label->setPixmap(widget->style()->standardIcon(*icon, nullptr, widget)
                          .pixmap(kIconRect.size(), widget->devicePixelRatioF()));
-    label->setAccessibleName(QString::fromStdWString(MessageIconName(box)));
+    label->setAccessibleName(QString::fromStdWString(MessageIconName(meaning)));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -195,20 +195,36 @@ std::wstring AccessibleDescription(HWND window) {
     return std::wstring();
 }
 
-std::wstring MessageIconName(HWND window) {
+MessageIcon MessageIconOf(HWND window) {
     if (!IsKind(window, WindowKind::MessageBox)) {
-        return std::wstring();
+        return MessageIcon::None;
     }
     switch (window->style & MB_ICONMASK) {
         case MB_ICONHAND:
-            return L"Error";
+            return MessageIcon::Error;
         case MB_ICONQUESTION:
-            return L"Question";
+            return MessageIcon::Question;
         case MB_ICONEXCLAMATION:
-            return L"Warning";
+            return MessageIcon::Warning;
         case MB_ICONINFORMATION:
-            return L"Information";
+            return MessageIcon::Information;
         default:
-            return std::wstring();
+            return MessageIcon::None;
     }
+}
+
+std::wstring MessageIconName(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::None:
+            return std::wstring();
+        case MessageIcon::Error:
+            return L"Error";
+        case MessageIcon::Question:
+            return L"Question";
+        case MessageIcon::Warning:
+            return L"Warning";
+        case MessageIcon::Information:
+            return L"Information";
+    }
+    return std::wstring();
 }

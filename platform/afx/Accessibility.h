@@ -23,6 +23,8 @@ HWND GroupOf(HWND control);
 std::wstring AccessibleName(HWND control);
 // What a reader says after the name: a message box's text; empty for other windows.
 std::wstring AccessibleDescription(HWND window);
-// What a message box's icon means ("Error", "Question", "Warning", "Information"), the name
-// of the icon's picture; empty for a box without one and for other windows.
-std::wstring MessageIconName(HWND window);
+enum class MessageIcon { None, Error, Question, Warning, Information };
+// The icon a message box shows (its MB_ICON style bits); None for other windows.
+MessageIcon MessageIconOf(HWND window);
+// What the icon means, the name a reader gives its picture ("Warning"); empty for None.
+std::wstring MessageIconName(MessageIcon icon);
