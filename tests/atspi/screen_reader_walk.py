@@ -7,8 +7,9 @@ Runs `qdprop file PICTURE --gui` and `qdprop folder DIR --gui` on an X server, a
 and an accessibility bus of its own (all stopped at the end) and walks the windows with pyatspi
 as a reader would: the sheet's three pages reached with Ctrl+Tab (each tab current, its page's
 controls named, no name twice), a character typed into the memo heard as one inserted character
-and no name sent again, the folder dialog and Inbox Settings (named controls, modal dialogs),
-and the message box the folder dialog shows (an alert whose text can be read).
+and no name sent again, the folder dialog, Inbox Settings and the folder chooser it opens
+(named controls, modal dialogs), and the message box the folder dialog shows (an alert whose
+text can be read).
 
 Exit status 0 when every check holds, 1 when one fails (what and where on standard output, the
 tool's own output after it), 77 when a tool it needs is missing (CTest reports a skip)."""
@@ -344,6 +345,22 @@ class Walk:
             raise Failure("typing one letter sent the memo's name %d times" % len(named))
         print("ok: one letter typed into the memo is heard as one inserted letter, no name sent")
 
+    def folder_chooser(self, app, inbox_settings):
+        """The folder chooser that the fax folder's Browser... opens: a modal dialog whose
+        controls are named (its tree as a whole; its items are the tree's own business)."""
+        fax = self.control(inbox_settings, "check box", "Fax folder or a special folder:")
+        self.do(fax, "Toggle")
+        browse = self.control(inbox_settings, "push button",
+                              "Fax folder or a special folder: Browser...")
+        self.wait_for("the fax folder's Browser... enabled once its box is ticked",
+                      lambda: self.state(browse, self.pyatspi.STATE_SENSITIVE))
+        self.do(browse, "Press")
+        chooser = self.window(app, "dialog", "Browse For Folder")
+        self.check_names(chooser, "the folder chooser", [
+            ("push button", "OK"), ("push button", "Cancel"), ("push button", "Make New Folder")])
+        self.do(self.control(chooser, "push button", "Cancel"), "Press")
+        self.gone(app, "Browse For Folder")
+
     def folder_dialog(self):
         docs = os.path.join(self.folder, "Inbox")
         os.makedirs(docs)
@@ -362,6 +379,7 @@ class Walk:
         self.check_names(inbox_settings, "Inbox Settings", [
             ("text", "Your e-mail folder:"), ("push button", "Your e-mail folder: Browser..."),
             ("text", "Fax folder or a special folder:")])
+        self.folder_chooser(app, inbox_settings)
         self.do(self.control(inbox_settings, "push button", "Cancel"), "Press")
         self.gone(app, "Inbox Settings")
         # OK on an inbox that brings from nowhere is refused with a message box.
