@@ -21,7 +21,7 @@ bool Asks(bool (*rule)(HWND), HWND hwnd) { return rule != nullptr && rule(hwnd);
 // Focus moved by the keyboard: an edit so reached has its text selected, ready to type over.
 void FocusByKey(HWND control) {
     ::SetFocus(control);
-    if (RowOf(control).typable) {
+    if (RowOf(control).typable || Asks(RowOf(control).selectable, control)) {
         SendMessageW(control, EM_SETSEL, 0, -1);
     }
 }
@@ -282,8 +282,14 @@ void WindowOperator::PressMnemonic(wchar_t letter) {
         return;
     }
     HWND hit = hits.front();
-    if (!Asks(RowOf(hit).clickable, hit)) {  // a label: the field after it
-        if (HWND next = NextTabStop(m_top, hit, false); next != nullptr) {
+    if (!Asks(RowOf(hit).clickable, hit)) {
+        // A label: the value right after it (which Tab passes by), else the next tab stop.
+        const auto at = std::find(order.begin(), order.end(), hit);
+        HWND next = at + 1 != order.end() ? *(at + 1) : nullptr;
+        if (next == nullptr || !Asks(RowOf(next).selectable, next) || !IsShownAndEnabled(next)) {
+            next = NextTabStop(m_top, hit, false);
+        }
+        if (next != nullptr) {
             FocusByKey(next);
         }
         return;

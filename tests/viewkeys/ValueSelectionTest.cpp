@@ -14,6 +14,7 @@
 
 #include "app/qdprop/DocumentRecord.h"
 #include "platform/afx/Clipboard.h"
+#include "platform/afx/Navigation.h"
 #include "platform/afx/StepAgent.h"
 #include "qdprop/ControlIds.h"
 #include "qdprop/ShowFileProp.h"
@@ -85,12 +86,13 @@ TEST(ValueSelectionTest, AValueSelectedWithTheMouseIsCopiedByCtrlC) {
 }
 
 // A script has the same keys: the value takes the focus (a caption does not), Ctrl+A and
-// Ctrl+C copy it, and the dump names its selection.
+// Ctrl+C copy it; Alt with its caption's letter focuses a value with all of it selected.
 TEST(ValueSelectionTest, AScriptSelectsAndCopiesAValue) {
     TestProfile profile;
     Clipboard::Instance().SetText(L"before");
     std::string refused;
     HWND selected = nullptr;
+    std::wstring size;
     CStepAgent agent;
     agent.Then([](WindowOperator& op) { op.ShowPage(1); })
         .Then([&](WindowOperator& op) {
@@ -105,13 +107,19 @@ TEST(ValueSelectionTest, AScriptSelectsAndCopiesAValue) {
             selected = op.Control(IDC_TYPE);
             EXPECT_EQ(selected->anchor, 0);
             EXPECT_EQ(selected->caret, 10);
+            EXPECT_EQ(Clipboard::Instance().Text(), L"JPEG Image");
+            op.PressMnemonic(AccessKeyOf(op.Control(qdprop::ids::content::IDC_SIZE_LABEL)));
+            EXPECT_EQ(op.Focused(), op.Control(qdprop::ids::content::IDC_SIZE));
+            op.PressKey(Key::CtrlC);
+            size = op.Text(qdprop::ids::content::IDC_SIZE);
             op.Click(IDCANCEL);
         });
     ScopedAgent scoped(&agent);
     ShowSampleSheet();
     EXPECT_FALSE(agent.HasFailed()) << agent.Failure();
     EXPECT_NE(refused, "") << "a caption takes no focus";
-    EXPECT_EQ(Clipboard::Instance().Text(), L"JPEG Image");
+    EXPECT_EQ(Clipboard::Instance().Text(), size);
+    EXPECT_NE(size, L"");
 }
 
 // The EXIF report keeps its selection in the model when the focus leaves it, and shows it
