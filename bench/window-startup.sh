@@ -6,7 +6,8 @@
 # QDPROP_QUIT_WHEN_MAPPED=1 each quits once its first window is on the screen. Runs in turn,
 # A B A B ..., RUNS pairs each (default 30) after a warm-up, on an Xvfb and a D-Bus session of
 # its own (a desktop has one; without one Qt starts a bus at each run); medians and the median
-# of the ratios pair by pair (goal: at most 1.3). Also the shared objects each one loads.
+# of the ratios pair by pair (goal: at most 1.3). Also the shared objects each one loads and
+# the peak memory of a run.
 #
 # Usage: bench/window-startup.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -17,6 +18,7 @@ plain="$build/bench/bench_plain_dialog"
 need_built "$qdprop"
 need_built "$plain"
 need_tools Xvfb dbus-daemon
+[ -x /usr/bin/time ] || { echo "missing: /usr/bin/time (scripts/deps.sh)" >&2; exit 2; }
 
 exec 3> "$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -69,9 +71,16 @@ objects() {
   cat "$work"/ld.* | grep -c 'file=.*\[0\];  \(needed\|dynamically\)' || true
 }
 
+# Peak resident memory of one run, in MB.
+peak() {
+  /usr/bin/time -o "$work/peak" -f %M "$@" >/dev/null 2>&1
+  awk '{printf "%.1f", $1 / 1024}' "$work/peak"
+}
+
 echo "exec to the window mapped and painted, median of $runs pairs (goal: at most 1.3)"
 pair "qdprop show, the sample picture / plain dialog" "$plain" "${picture[@]}"
 pair "qdprop show, the sample picture / its first page only" "$plain first-page" "${picture[@]}"
 pair "qdprop show, a text document / plain dialog" "$plain" "${text[@]}"
 echo "shared objects loaded: the sample picture's sheet $(objects "${picture[@]}"), the text" \
   "document's $(objects "${text[@]}"), the plain dialog $(objects "$plain")"
+echo "peak memory: the sample picture's sheet $(peak "${picture[@]}") MB, the plain dialog $(peak "$plain") MB"

@@ -30,7 +30,7 @@ struct Tab {
     bool IsValid() const { return Bar() != nullptr && index < Bar()->count(); }
     QString Name() const {
         HWND tabs = TabsOf(sheet);
-        return index < static_cast<int>(tabs->items.size())
+        return tabs != nullptr && index < static_cast<int>(tabs->items.size())
                    ? QString::fromStdWString(WithoutMnemonic(tabs->items[static_cast<size_t>(index)]))
                    : QString();
     }

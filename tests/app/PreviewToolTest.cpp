@@ -95,7 +95,8 @@ TEST_F(PreviewToolTest, EveryPreviewSourceCanBeReached) {
 }
 
 // The image library is the decoders', loaded for the first preview made and not before: a
-// picture's facts come from its header, and a document that is no picture never loads it.
+// picture's facts come from its header, and a document that is no picture never loads it. The
+// server catalogue's and the sound module's libraries wait for a server catalogue and a sound.
 TEST_F(PreviewToolTest, TheImageLibraryLoadsOnlyForAPreview) {
     struct Case {
         const char* name;
@@ -124,6 +125,10 @@ TEST_F(PreviewToolTest, TheImageLibraryLoadsOnlyForAPreview) {
         const ToolRun loaded = Shell("cat '" + loads + "'.*");
         EXPECT_EQ(loaded.out.find("libimgdecode.so") != std::string::npos, c.decoders);
         EXPECT_EQ(loaded.out.find("libvips.so") != std::string::npos, c.decoders);
+        // Nor what only a server catalogue or a sound needs.
+        EXPECT_EQ(loaded.out.find("libpq.so"), std::string::npos);
+        EXPECT_EQ(loaded.out.find("libportaudio.so"), std::string::npos);
+        EXPECT_EQ(loaded.out.find("libsndfile.so"), std::string::npos);
         Shell("rm -f '" + loads + "'.*");
         if (c.path == picture) {
             const nlohmann::json r = CheckedReport(json)["record"];

@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "ViewTestSupport.h"
@@ -72,7 +73,11 @@ std::map<std::string, std::string> Files(const std::string& folder) {
         std::ostringstream bytes;
         bytes << in.rdbuf();
         const bool writable = (entry.status().permissions() & fs::perms::owner_write) != fs::perms::none;
-        files[fs::relative(entry.path(), folder).string()] = (writable ? "rw " : "r- ") + bytes.str();
+        // The inbox's start time is the moment OK was pressed: the person's run and the script's
+        // may fall in different seconds.
+        const std::string text =
+            std::regex_replace(bytes.str(), std::regex("TimeFrom=[^\r\n]*"), "TimeFrom=(when OK was pressed)");
+        files[fs::relative(entry.path(), folder).string()] = (writable ? "rw " : "r- ") + text;
     }
     return files;
 }
