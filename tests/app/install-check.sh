@@ -77,4 +77,12 @@ echo 'not a library' >"$decoders"
 out=$(preview) || fail "with broken decoders: $out"
 grep -qF 'No preview: the picture decoders cannot be loaded: '"$decoders"': ' <<<"$out" ||
   fail "with broken decoders: $out"
+# The server catalogue's module likewise: without it a profile naming a server is told why.
+profile=$prefix/home/.config/qdprop/profile
+sed -i 's|^;*Catalogue *=.*|Catalogue = postgresql:///qdprop?host=/nonexistent|' "$profile/host.ini"
+rm "$prefix/usr/$libdir/qdprop/libhostkitpg.so"
+out=$(cd "$prefix" && HOME="$prefix/home" QDPROP_PROFILE= "$tool" catalogue list 2>&1) &&
+  fail "a server catalogue without its module: $out"
+grep -qF 'the server catalogue cannot be loaded: libhostkitpg.so is not in' <<<"$out" ||
+  fail "a server catalogue without its module: $out"
 echo "installed tool runs from $prefix/usr"
