@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -62,8 +63,9 @@ def main():
         walk.folder_dialog()
         print("ok: every check held")
         status = 0
-    except Failure as failure:
-        print("FAILED: " + str(failure))
+    except Exception as failure:  # a check, or the bus or the tool failing under it
+        print("FAILED: " + (str(failure) if isinstance(failure, Failure)
+                            else traceback.format_exc()))
         for log in sorted(os.listdir(folder)):
             if log.endswith(".log"):
                 with open(os.path.join(folder, log), errors="replace") as f:
@@ -108,12 +110,15 @@ class Walk:
 
     def wait_for(self, what, probe, timeout=TIMEOUT):
         """Polls `probe` (with the events pumped) until it gives a value; a Failure naming
-        `what` when it never does. An object that goes while it is asked counts as no value."""
+        `what` when it never does. An object that goes while it is asked counts as no value; a
+        Failure the probe raises ends the wait."""
         deadline = time.monotonic() + timeout
         while True:
             self.pump()
             try:
                 value = probe()
+            except Failure:
+                raise
             except Exception:
                 value = None
             if value:
@@ -139,19 +144,7 @@ class Walk:
                 if app is not None and app.name == "qdprop" and app.childCount > 0:
                     return app
             return None
-        return self.wait_for_tool("the tool's application on the accessibility bus", probe)
-
-    def wait_for_tool(self, what, probe):
-        # A Failure the probe raises (the tool ended) is not swallowed by the wait.
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            self.pump()
-            value = probe()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise Failure(what + " (waited %d s)" % TIMEOUT)
-            time.sleep(0.1)
+        return self.wait_for("the tool's application on the accessibility bus", probe)
 
     def state(self, obj, state):
         return obj.getState().contains(state)

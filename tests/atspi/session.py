@@ -71,12 +71,15 @@ class Session:
         return ":" + number.decode().strip()
 
     def _wait_for_accessibility_bus(self):
-        # The launcher names the accessibility bus on the session bus once that bus runs.
-        ask = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-               "org.a11y.Bus.GetAddress"]
+        # The launcher takes its name on the session bus once the accessibility bus runs.
+        # Asked for the name's owner (not the bus's address, which would have the session bus
+        # start a launcher of its own while this one is still starting).
+        ask = ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+               "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+               "string:org.a11y.Bus"]
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
-            if subprocess.run(ask, capture_output=True).returncode == 0:
+            if "boolean true" in subprocess.run(ask, capture_output=True, text=True).stdout:
                 return
             time.sleep(0.2)
         raise Failure("the accessibility bus did not start (see bus-launcher.log)")

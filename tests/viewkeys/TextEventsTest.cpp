@@ -10,6 +10,7 @@
 #include <qpa/qplatformintegration.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 

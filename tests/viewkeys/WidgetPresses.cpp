@@ -9,9 +9,9 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "platform/afx/StepAgent.h"
 #include "view/ViewAgent.h"
 #include "view/ViewApi.h"
-#include "platform/afx/StepAgent.h"
 #include "view/WindowMirror.h"
 
 namespace keypresses {
