@@ -214,7 +214,10 @@ void WindowMirror::OnWindowChanged(HWND hwnd, WindowChange change) {
             return;
         case WindowChange::Focus:
             if (QWidget* widget = WidgetOf(hwnd); widget != nullptr && widget->isVisible()) {
-                // As Tab moves it, so the style draws the focus on the control that has it.
+                // As Tab moves it, so the style draws the focus on the control that has it
+                // (the style marks focus only once the keyboard moved it, and the keys that
+                // move it are the model's, which Qt never sees).
+                widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
                 widget->setFocus(Qt::TabFocusReason);
             }
             return;
