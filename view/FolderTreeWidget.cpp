@@ -55,14 +55,18 @@ class TreeItemModel : public QAbstractItemModel, public WindowObserver {
         return static_cast<int>(IsPendingParent(parent) ? count - m_pending.count : count);
     }
     int columnCount(const QModelIndex&) const override { return 1; }
-    // Known children, or, where the window has not asked yet, some: asking costs a look into
-    // the folder, which a view's layout would take for every row, shown or not. The rows drawn
-    // ask (data), and one that turns out to have none loses its button.
+    // Known children, else the window is asked. Asking costs a look into the folder, which a
+    // view's layout takes for every row, shown or not: among many siblings an item not asked
+    // yet is taken to have some, and the rows drawn ask (data); one that turns out to have
+    // none loses its button.
     bool hasChildren(const QModelIndex& parent) const override {
         if (!parent.isValid()) {
             return rowCount(parent) > 0;
         }
         const HTREEITEM item = Item(parent);
+        if (item->children == I_CHILDRENCALLBACK && Siblings(item) <= kAskedSiblings) {
+            return TreeItemHasChildren(m_tree, item);
+        }
         return !item->kids.empty() || item->children != 0;
     }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -139,6 +143,13 @@ class TreeItemModel : public QAbstractItemModel, public WindowObserver {
     }
 
   private:
+    // Up to this many siblings, the layout's asking costs less than a frame.
+    static constexpr size_t kAskedSiblings = 500;
+
+    size_t Siblings(HTREEITEM item) const {
+        return item->parent != nullptr ? item->parent->kids.size() : TreeTopItems(m_tree).size();
+    }
+
     struct Pending {
         HTREEITEM parent = nullptr;
         size_t first = 0;

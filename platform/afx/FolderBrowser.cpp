@@ -102,12 +102,6 @@ std::wstring Child(const std::wstring& folder, const std::wstring& name) {
     return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
 }
 
-bool LessNoCase(const std::wstring& a, const std::wstring& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](wchar_t x, wchar_t y) { return std::towlower(x) < std::towlower(y); });
-}
-
 // The drive as the tree names it: its label, else its kind, and its letter ("System (C:)").
 std::wstring DriveText(const win32::Drive& drive) {
     const std::wstring name =
@@ -124,33 +118,25 @@ std::wstring Replace(std::wstring text, const wchar_t* mark, const std::wstring&
     return text;
 }
 
-// What keeps the name from being the folder's new name in `parent`, or nothing. `old` is the
-// folder's present path: the folder itself under another letter case is no other folder.
-std::optional<win32::SystemText> NameRefusal(const std::wstring& parent, const std::wstring& name,
-                                             const std::wstring& old) {
-    if (const auto problem = win32::CheckFileName(name); problem) {
-        switch (*problem) {
-            case win32::NameProblem::Empty:
-                return win32::SystemText::NameEmpty;
-            case win32::NameProblem::ReservedCharacter:
-                return win32::SystemText::NameReservedCharacter;
-            case win32::NameProblem::DotName:
-                return win32::SystemText::NameDots;
-            case win32::NameProblem::TrailingDotOrSpace:
-                return win32::SystemText::NameTrailingDotOrSpace;
-            case win32::NameProblem::DeviceName:
-                return win32::SystemText::NameDevice;
-        }
+// The chooser's words for a name the file system would refuse.
+win32::SystemText RefusalText(win32::NameProblem problem) {
+    switch (problem) {
+        case win32::NameProblem::Empty:
+            return win32::SystemText::NameEmpty;
+        case win32::NameProblem::ReservedCharacter:
+            return win32::SystemText::NameReservedCharacter;
+        case win32::NameProblem::DotName:
+            return win32::SystemText::NameDots;
+        case win32::NameProblem::TrailingDotOrSpace:
+            return win32::SystemText::NameTrailingDotOrSpace;
+        case win32::NameProblem::DeviceName:
+            return win32::SystemText::NameDevice;
+        case win32::NameProblem::Taken:
+            return win32::SystemText::NameTaken;
+        case win32::NameProblem::TooLong:
+            return win32::SystemText::NameTooLong;
     }
-    const std::wstring path = Child(parent, name);
-    if (path.size() >= MAX_PATH) {
-        return win32::SystemText::NameTooLong;
-    }
-    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        !win32::IsSameFile(path.c_str(), old.c_str())) {
-        return win32::SystemText::NameTaken;
-    }
-    return std::nullopt;
+    return win32::SystemText::RenameFailed;
 }
 
 // What an item of the tree is, by its value: "Computer", a drive (its letter) or a folder.
@@ -267,8 +253,10 @@ class CFolderBrowserWnd : public CWnd {
             return;
         }
         const std::wstring parent = PathOfItem(item->parent);
-        std::optional<win32::SystemText> refusal = NameRefusal(parent, name, old);
-        if (!refusal && !MoveFileW(old.c_str(), Child(parent, name).c_str())) {
+        std::optional<win32::SystemText> refusal;
+        if (const auto problem = win32::CheckNewName(parent, name, old); problem) {
+            refusal = RefusalText(*problem);
+        } else if (!MoveFileW(old.c_str(), Child(parent, name).c_str())) {
             refusal = win32::SystemText::RenameFailed;
         }
         if (refusal) {
@@ -388,7 +376,7 @@ class CFolderBrowserWnd : public CWnd {
     // already in the tree (a path chosen before the folder opened) stay as they are.
     void ListSubfolders(HTREEITEM item) {
         std::vector<std::wstring> names = win32::VisibleSubfolders(PathOfItem(item).c_str());
-        std::sort(names.begin(), names.end(), LessNoCase);
+        win32::SortNamesNoCase(names);
         std::vector<std::wstring> present;
         for (HTREEITEM kid : item->kids) {
             present.push_back(win32::ToLowerCase(kid->text));

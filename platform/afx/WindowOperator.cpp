@@ -165,11 +165,8 @@ void WindowOperator::DoubleClickItem(int id, int index) {
 
 HWND WindowOperator::UsableTree(int id, HTREEITEM item) const {
     HWND tree = Usable(id);
-    if (tree->cls != WindowClass::TreeView) {
-        throw OperatorError(Describe(id) + " is not a tree");
-    }
     if (!IsTreeItem(tree, item)) {
-        throw OperatorError(Describe(id) + " has no such item");
+        throw OperatorError(Describe(id) + " is no tree holding that item");
     }
     return tree;
 }

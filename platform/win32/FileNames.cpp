@@ -1,9 +1,11 @@
 #include "FileNames.h"
 
-#include <cwctype>
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "DriveNamespace.h"
+#include "FileApi.h"
 
 namespace win32 {
 
@@ -45,6 +47,38 @@ std::optional<NameProblem> CheckFileName(std::wstring_view name) {
         return NameProblem::DeviceName;
     }
     return std::nullopt;
+}
+
+std::optional<NameProblem> CheckNewName(const std::wstring& folder, const std::wstring& name,
+                                        const std::wstring& existing) {
+    if (const auto problem = CheckFileName(name); problem) {
+        return problem;
+    }
+    const std::wstring path = folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
+    if (path.size() >= MAX_PATH) {
+        return NameProblem::TooLong;
+    }
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !IsSameFile(path.c_str(), existing.c_str())) {
+        return NameProblem::Taken;
+    }
+    return std::nullopt;
+}
+
+void SortNamesNoCase(std::vector<std::wstring>& names) {
+    // Each name is lower-cased once, not at every comparison.
+    std::vector<std::pair<std::wstring, size_t>> keys;
+    keys.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        keys.emplace_back(ToLowerCase(names[i]), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::wstring> sorted;
+    sorted.reserve(names.size());
+    for (const auto& key : keys) {
+        sorted.push_back(std::move(names[key.second]));
+    }
+    names = std::move(sorted);
 }
 
 }  // namespace win32

@@ -1,9 +1,9 @@
-// The image library under the imaging operations, started once, on first use, for the whole
-// process: its operation cache off (every document is read afresh and nothing is kept), its
-// warnings silenced (a damaged document is reported by a failed call, not on the console),
-// and every loader it marks untrusted blocked except the PDF loader (and the loader of text
-// matrices too), so that a document, which
-// is outside input, only reaches the well-kept decoders.
+// The image library under the picture decoders (Decoders.h), started once, on first use, for
+// the whole process: its operation cache off (every document is read afresh and nothing is
+// kept), its warnings silenced (a damaged document is reported by a failed call, not on the
+// console), and every loader it marks untrusted blocked except the PDF loader (and the loader
+// of text matrices too), so that a document, which is outside input, only reaches the
+// well-kept decoders.
 #pragma once
 
 namespace imaging {

@@ -4,6 +4,7 @@
 // palette (text to background at least 4.5:1), and every pixel of every straight line, the
 // end ticks included, is drawn at every scale.
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
 #include <QTest>
@@ -272,6 +273,52 @@ private slots:
         OnSampleSheet(agent);
         QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
         QVERIFY2(missing.isEmpty(), qPrintable("missing sides: " + missing.join(", ")));
+    }
+
+    // The control with the focus looks focused as the style draws it: its pixels differ from
+    // the same control's without the focus (an edit's in its frame, not only by the caret).
+    void theFocusIsDrawn_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("inFrame");
+        QTest::newRow("multi-line edit") << int(qdprop::ids::info::IDC_MEMO) << true;
+        QTest::newRow("line edit") << int(qdprop::ids::info::IDC_TITLE) << true;
+        QTest::newRow("push button") << int(qdprop::ids::info::IDC_ADD_VOICE) << false;
+        QTest::newRow("check box") << int(qdprop::ids::info::IDC_READONLY) << false;
+    }
+    void theFocusIsDrawn() {
+        QFETCH(int, id);
+        QFETCH(bool, inFrame);
+        TestProfile profile;
+        QImage without, with;
+        CStepAgent agent;
+        agent.Then([&](WindowOperator& op) {
+            QWidget* top = view::WindowMirror::Instance().TopLevel(op.Window());
+            top->show();
+            top->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(top));
+            HWND control = op.Control(id);
+            const auto look = [&] {
+                const QImage shot = view::Grab(op.Window());
+                const double ratio = shot.devicePixelRatio();
+                const QRect rect(OriginIn(op.Window(), control),
+                                 view::WindowMirror::Instance().WidgetOf(control)->size());
+                QImage part = shot.copy(QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toRect());
+                if (inFrame) {
+                    QPainter(&part).fillRect(part.rect().adjusted(3, 3, -3, -3), Qt::black);
+                }
+                return part;
+            };
+            op.SetFocus(id == qdprop::ids::info::IDC_TITLE ? qdprop::ids::info::IDC_MEMO
+                                                           : qdprop::ids::info::IDC_TITLE);
+            without = look();
+            op.SetFocus(id);
+            with = look();
+            top->hide();
+        });
+        OnSampleSheet(agent);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QVERIFY(!with.isNull());
+        QVERIFY2(with != without, "the focus is not drawn");
     }
 
     // The height mark's ticks reach into the preview: along a tick's row no face of the page

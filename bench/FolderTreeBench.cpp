@@ -1,0 +1,165 @@
+// Opening a folder of many subfolders in the folder chooser: from Enter on the folder to its
+// subfolders listed in the window model (headless), and to the tree's next painted frame in the
+// view (offscreen), for 1,000, 10,000 and 100,000 subfolders. Beside them the plain reading of
+// that folder's names, which no chooser can beat. Nothing is asked of a subfolder that is not
+// drawn, so the time per subfolder stays flat from 1,000 to 100,000 (printed after the runs).
+// Goal: 100,000 subfolders shown in at most half a second, a wait a person does not notice.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/afx/FolderBrowser.h"
+#include "platform/afx/StepAgent.h"
+#include "platform/afx/TreeControl.h"
+#include "platform/win32/DriveNamespace.h"
+#include "platform/win32/FileApi.h"
+#include "platform/win32/Profile.h"
+#include "siblings/hostkit/HostProfile.h"
+#include "view/WindowMirror.h"
+
+namespace {
+
+std::string g_profile;
+std::map<std::string, double> g_seconds;  // per iteration, by benchmark name
+
+// D:\N holds N empty subfolders.
+std::wstring BigFolder(int count) {
+    const std::string folder = g_profile + "/drive_d/" + std::to_string(count);
+    if (!std::filesystem::exists(folder)) {
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < count; ++i) {
+            mkdir((folder + "/Folder " + std::to_string(i)).c_str(), 0777);
+        }
+    }
+    return L"D:\\" + std::to_wstring(count);
+}
+
+int OpenOnParent(HWND hwnd, UINT message, LPARAM, LPARAM) {
+    if (message == BFFM_INITIALIZED) {
+        SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(L"D:\\"));
+    }
+    return 0;
+}
+
+// Runs the chooser on D:\, selects the big folder (folded), and times `open` on it.
+double TimeOpening(const std::wstring& folder, bool view) {
+    double seconds = 0;
+    CStepAgent agent;
+    agent.Then([&](WindowOperator& op) {
+        HWND tree = GetDlgItem(op.Window(), kFolderBrowserTreeId);
+        QWidget* widget = view ? view::WindowMirror::Instance().TopLevel(op.Window()) : nullptr;
+        if (widget != nullptr) {
+            widget->grab();  // laid out and painted once before
+        }
+        HTREEITEM big = nullptr;
+        for (HTREEITEM item : TreeSelection(tree)->kids) {
+            if (L"D:\\" + item->text == folder) {
+                big = item;
+            }
+        }
+        op.SelectTreeItem(kFolderBrowserTreeId, big);
+        const auto start = std::chrono::steady_clock::now();
+        op.PressKey(Key::Enter);
+        if (widget != nullptr) {
+            QApplication::processEvents();
+            widget->grab();
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (big->kids.empty()) {
+            std::cerr << "the folder listed nothing\n";
+        }
+        op.Click(IDCANCEL);
+    });
+    ScopedAgent scoped(&agent);
+    BROWSEINFOW info;
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    info.lpfn = OpenOnParent;
+    CoTaskMemFree(SHBrowseForFolderW(&info));
+    return seconds;
+}
+
+void Record(benchmark::State& state, const std::string& name, double seconds) {
+    state.SetIterationTime(seconds);
+    g_seconds[name] = seconds;  // the last iteration's
+}
+
+void Reading(benchmark::State& state) {
+    const std::wstring folder = BigFolder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(win32::VisibleSubfolders(folder.c_str()));
+        Record(state, "reading/" + std::to_string(state.range(0)),
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void Headless(benchmark::State& state) {
+    const std::wstring folder = BigFolder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Record(state, "headless/" + std::to_string(state.range(0)), TimeOpening(folder, false));
+    }
+}
+
+void View(benchmark::State& state) {
+    const std::wstring folder = BigFolder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Record(state, "view/" + std::to_string(state.range(0)), TimeOpening(folder, true));
+    }
+}
+
+BENCHMARK(Reading)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Headless)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(View)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    app.setStyle(QStyleFactory::create("Fusion"));
+    std::string folder = std::filesystem::temp_directory_path() / "qdprop-treebench-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) {
+        std::cerr << "cannot make a temporary folder\n";
+        return 1;
+    }
+    g_profile = folder + "/profile";
+    std::string error;
+    if (!HostProfile::Current().Open(g_profile, &error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    const std::wstring ini = win32::Widen(g_profile + "/host.ini");
+    WritePrivateProfileStringW(L"Drives", L"D", L"drive_d", ini.c_str());
+    if (!HostProfile::Current().Open(g_profile, &error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::cout << "\nmicroseconds per subfolder (reading, headless, view)\n";
+    for (const char* count : {"1000", "10000", "100000"}) {
+        std::cout << count;
+        for (const char* kind : {"reading/", "headless/", "view/"}) {
+            const auto it = g_seconds.find(kind + std::string(count));
+            std::cout << "  " << (it != g_seconds.end() ? it->second * 1e6 / std::stod(count) : 0);
+        }
+        std::cout << "\n";
+    }
+    if (const auto shown = g_seconds.find("view/100000"); shown != g_seconds.end()) {
+        std::cout << "view, 100,000 subfolders: " << shown->second << " s (goal at most 0.5)"
+                  << (shown->second <= 0.5 ? "" : "  OVER") << "\n";
+    }
+    return 0;
+}
