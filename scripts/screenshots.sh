@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures (docs/screenshots/) from the bundled sample with a fresh copy of
 # the bundled host profile: the sheet's three pages, the glossary dialog, the folder dialog and
-# its inbox settings, in English; and the Information page in each translation
+# its inbox settings and the folder chooser, in English; and the Information page in each translation
 # (sheet-information-de.png, ...). Drawn offscreen when there is no display. BUILD_DIR selects
 # the build.
 set -euo pipefail
@@ -49,6 +49,9 @@ click 1058
 click 1061
 choose C:\QDProp\Work
 click 1
+click 1061
+shot $out/folder-chooser.png
+click 2
 shot $out/inbox-settings.png
 click 2
 click 2
