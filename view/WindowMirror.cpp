@@ -1,5 +1,6 @@
 #include "WindowMirror.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include "AccessibleWindow.h"
@@ -20,6 +21,15 @@ WindowMirror& WindowMirror::Instance() {
 namespace {
 
 void DropAction(const std::function<void(WindowOperator&)>&) {}
+
+// Qt's focus leaves a widget that is about to hide or be disabled, so that Qt does not pass it
+// on to a control of its own choosing; the model says where it goes.
+void LetGoOfFocus(QWidget* widget, bool staysUsable) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!staysUsable && focus != nullptr && (focus == widget || widget->isAncestorOf(focus))) {
+        focus->clearFocus();
+    }
+}
 
 }  // namespace
 
@@ -98,7 +108,9 @@ void WindowMirror::Sync(HWND hwnd) {
     } else {
         Place(hwnd, widget);
     }
-    widget->setEnabled((hwnd->style & WS_DISABLED) == 0);
+    const bool enabled = (hwnd->style & WS_DISABLED) == 0;
+    LetGoOfFocus(widget, enabled);
+    widget->setEnabled(enabled);
     kind.sync(hwnd, widget);
     widget->setToolTip(TipForCutText(hwnd, widget));
     if (!m_holdRefresh) {
@@ -121,7 +133,9 @@ void WindowMirror::Place(HWND control, QWidget* widget) {
         geometry.translate(-ModelRect(holder).topLeft());
     }
     widget->setGeometry(geometry);
-    widget->setVisible((control->style & WS_VISIBLE) != 0);
+    const bool shown = (control->style & WS_VISIBLE) != 0;
+    LetGoOfFocus(widget, shown);
+    widget->setVisible(shown);
 }
 
 void WindowMirror::Regroup(HWND window) {

@@ -204,6 +204,39 @@ void CheckQtCannotMoveTheFocus(HWND top, int to) {
     QCOMPARE(QtFocus(), focus);
 }
 
+// Counts the focus Qt gives a widget that does not hold the model's focus at that moment: a
+// reader would hear each as a focus event on the wrong control.
+class StrayFocus : public QObject {
+public:
+    StrayFocus() { qApp->installEventFilter(this); }
+    ~StrayFocus() override { qApp->removeEventFilter(this); }
+    QStringList strays;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            HWND hwnd = WindowMirror::Instance().WindowOf(watched);
+            if (hwnd != nullptr && hwnd->parent != nullptr && TopLevelOf(hwnd)->focus != hwnd) {
+                strays << Describe(hwnd);
+            }
+        }
+        return false;
+    }
+};
+
+// Pages come and go, the focus with them, and no other control hears of it on the way.
+void CheckPagesKeepTheFocus() {
+    StrayFocus watch;
+    for (const int page : {1, 2, 0}) {
+        view::Act([page](WindowOperator& op) {
+            op.PressKey(Key::Tab);  // into the page, so that its hiding takes the focus along
+            op.ShowPage(page);
+        });
+        Settle();
+    }
+    QCOMPARE(watch.strays, QStringList());
+}
+
 // A reader's action on a control (its interface's, or a child's) reaches the model as a
 // person's would: `done` says whether it did.
 struct ReaderAction {
@@ -277,6 +310,7 @@ private slots:
             .Then([](QWidget*) {
                 OnEveryPage(CheckWindow);
                 CheckQtCannotMoveTheFocus(Top(), 1031);
+                CheckPagesKeepTheFocus();
                 const QString toggle = QAccessibleActionInterface::toggleAction();
                 const QString press = QAccessibleActionInterface::pressAction();
                 CheckActions({
