@@ -265,11 +265,10 @@ QWidget* CreateTree(HWND hwnd, QWidget* parent, ActFunction) {
     return view;
 }
 
-void SyncTree(HWND hwnd, QWidget* widget) {
+void SyncTree(HWND, QWidget* widget) {
     auto* view = static_cast<FolderTreeView*>(widget);
     view->ItemModel()->Flush();
     view->ShowSelection();
-    (void)hwnd;
 }
 
 bool MouseOnTree(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act) {
