@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "DeviceFrame.h"
 #include "WindowMirror.h"
 #include "platform/afx/TreeControl.h"
 
@@ -243,7 +244,11 @@ bool TakesTree(HWND hwnd) { return hwnd->cls == WindowClass::TreeView; }
 
 QWidget* CreateTree(HWND hwnd, QWidget* parent, ActFunction) {
     auto* view = new FolderTreeView(hwnd, parent);
-    view->setFrameShape((hwnd->style & WS_BORDER) != 0 ? QFrame::StyledPanel : QFrame::NoFrame);
+    if ((hwnd->style & WS_BORDER) != 0) {
+        DrawFrameOnDevicePixels(view, FrameLook::List);
+    } else {
+        view->setFrameShape(QFrame::NoFrame);
+    }
     // The items the window holds already; from now on each change comes as it happens.
     for (HTREEITEM item : TreeTopItems(hwnd)) {
         std::vector<HTREEITEM> open = {item};
@@ -260,11 +265,10 @@ QWidget* CreateTree(HWND hwnd, QWidget* parent, ActFunction) {
     return view;
 }
 
-void SyncTree(HWND hwnd, QWidget* widget) {
+void SyncTree(HWND, QWidget* widget) {
     auto* view = static_cast<FolderTreeView*>(widget);
     view->ItemModel()->Flush();
     view->ShowSelection();
-    (void)hwnd;
 }
 
 bool MouseOnTree(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act) {
