@@ -252,8 +252,13 @@ TEST(Catalogue, ConcurrentFirstOpensMakeOneCatalogueAllUse) {
                     std::this_thread::yield();
                 }
                 try {
-                    OpenCatalogue(file)->Store("/d/" + std::to_string(i), RecordKind::Document,
-                                               {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
+                    // Eight durable commits queue up here; on a busy disk that outlasts the
+                    // default wait, and how long it takes is not what this test is about.
+                    CatalogueOptions patient;
+                    patient.busyTimeoutMs = 120000;
+                    Catalogue::Open(file, patient)
+                        ->Store("/d/" + std::to_string(i), RecordKind::Document,
+                                {{"strAuthor", 0, "Ann"}}, "", std::nullopt);
                 } catch (const CatalogueError& e) {
                     errors[i] = e.what();
                 }
