@@ -6,8 +6,8 @@
 Runs `qdprop file PICTURE --gui` and `qdprop folder DIR --gui` on an X server, a D-Bus session
 and an accessibility bus of its own (all stopped at the end) and walks the windows with pyatspi
 as a reader would: the sheet's three pages reached with Ctrl+Tab (each tab current, its page's
-controls named, no name twice), a character typed into the memo heard as one inserted character
-and no name sent again, the folder dialog, Inbox Settings and the folder chooser it opens
+controls named, no name twice), a character typed into the memo heard as one inserted character,
+the caret's move and a selection told and no name sent again, the folder dialog, Inbox Settings and the folder chooser it opens
 (named controls, modal dialogs), and the message box the folder dialog shows (an alert whose
 text can be read).
 
@@ -93,6 +93,7 @@ class Walk:
         # Listened for before the tool starts, so that its bridge knows from the first event.
         pyatspi.Registry.registerEventListener(
             self._hear, "object:text-changed:insert", "object:text-changed:delete",
+            "object:text-caret-moved", "object:text-selection-changed",
             "object:property-change:accessible-name")
 
     # --- what the reader hears
@@ -333,10 +334,18 @@ class Walk:
         text = memo_heard("object:text-changed")
         if text != [("object:text-changed:insert", 0, 1, "x")]:
             raise Failure("typing one letter into the memo was heard as %s" % text)
+        # The caret moved back over it, then the letter selected (Shift+End): both told.
+        self.press_until(sheet, "Left", "the memo's caret told to move back over the letter",
+                         lambda: 0 in [at for _, at, _, _ in memo_heard("object:text-caret-moved")])
+        self.press_until(sheet, "shift+End", "the memo's selection of the letter told",
+                         lambda: memo_heard("object:text-selection-changed"))
+        self.settle(1.0)
         named = memo_heard("object:property-change")
         if named:
-            raise Failure("typing one letter sent the memo's name %d times" % len(named))
-        print("ok: one letter typed into the memo is heard as one inserted letter, no name sent")
+            raise Failure("typing, a caret move and a selection sent the memo's name %d times"
+                          % len(named))
+        print("ok: one letter typed into the memo is heard as one inserted letter, the caret's "
+              "move and the selection are told, and no name is sent")
 
     def folder_chooser(self, app, inbox_settings):
         """The folder chooser that the fax folder's Browser... opens: a modal dialog whose

@@ -4,7 +4,6 @@
 // same result, record, messages, message boxes and files as the same actions in a script.
 #include <sys/stat.h>
 
-#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -332,9 +331,9 @@ void CheckAccessible(HWND window, QAccessible::Role role, std::initializer_list<
         QAccessibleInterface* field = QAccessible::queryAccessibleInterface(mirror.WidgetOf(control));
         QAccessibleInterface* named = QAccessible::queryAccessibleInterface(mirror.WidgetOf(label));
         QVERIFY(field != nullptr && named != nullptr);
-        // Qt's interface of a list or tree reports no relations of its own: the label's
+        // Qt's interface of the folder tree reports no relations of its own: the label's
         // label-for side stands for both there.
-        bool found = qobject_cast<QAbstractItemView*>(mirror.WidgetOf(control)) != nullptr;
+        bool found = control->cls == WindowClass::TreeView;
         for (const auto& [other, relation] : field->relations(QAccessible::Label)) {
             found = found || other == named;
         }
