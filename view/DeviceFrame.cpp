@@ -26,8 +26,10 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
             case QEvent::Paint:
-                // The area's own paint is its frame, which this one replaces; a list lays out
-                // its items when it paints, so that they are there in a picture taken at once.
+                // The area's own paint is its frame, which this one replaces. An item view
+                // lays out what it was told to lay out later when the area paints: here, so
+                // that its items are there in a picture taken at once (the area paints only
+                // when this frame changes, never as its items change or scroll).
                 if (auto* items = qobject_cast<QAbstractItemView*>(m_area); items != nullptr) {
                     items->doItemsLayout();
                 }

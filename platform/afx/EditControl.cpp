@@ -200,6 +200,7 @@ bool EditKey(HWND hwnd, Key key) {
         case Key::CtrlShiftTab:
         case Key::CtrlPageDown:
         case Key::CtrlPageUp:
+        case Key::F2:
             return false;
     }
     return false;

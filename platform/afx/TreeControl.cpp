@@ -619,6 +619,28 @@ void SelectTreeItem(HWND tree, HTREEITEM item, UINT action) {
     }
 }
 
+size_t ShownTreeItemCount(HWND tree) {
+    const TreeData* data = DataOf(tree);
+    size_t count = 0;
+    for (HTREEITEM item = data != nullptr ? NextItem(*data, TVGN_ROOT, nullptr) : nullptr;
+         item != nullptr; item = NextShown(*data, item)) {
+        ++count;
+    }
+    return count;
+}
+
+void SelectShownTreeItem(HWND tree, int index) {
+    TreeData* data = DataOf(tree);
+    if (data == nullptr) {
+        return;
+    }
+    HTREEITEM item = index < 0 ? nullptr : NextItem(*data, TVGN_ROOT, nullptr);
+    for (int i = 0; i < index && item != nullptr; ++i) {
+        item = NextShown(*data, item);
+    }
+    Select(tree, *data, item, TVC_BYMOUSE);
+}
+
 std::string TreeDumpLines(HWND tree) {
     std::string out;
     if (DataOf(tree) != nullptr) {

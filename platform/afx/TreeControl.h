@@ -142,6 +142,10 @@ bool TreeItemHasChildren(HWND tree, HTREEITEM item);
 bool IsTreeItem(HWND tree, HTREEITEM item);
 // A person's selection (TVC_BYMOUSE, TVC_BYKEYBOARD): as TVM_SELECTITEM, with its action told.
 void SelectTreeItem(HWND tree, HTREEITEM item, UINT action);
+// The shown items (those whose parents are all expanded) counted and selected by their place
+// in the dump's order, so a script's `select` reads a tree as a list: -1 selects none.
+size_t ShownTreeItemCount(HWND tree);
+void SelectShownTreeItem(HWND tree, int index);
 // The tree's dump: one line per item whose parents are all expanded, indented by two blanks
 // per level below the control's line: `item "TEXT"` and the words that apply of `expanded`,
 // `collapsed` (it has children not shown), `selected`, `editing`.

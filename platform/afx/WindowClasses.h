@@ -53,6 +53,7 @@ struct WindowClassRow {
     bool typable = false;                    // takes typed text and a selection, unless read-only
     bool (*selectable)(HWND) = nullptr;      // its text is selected and copied, never typed
     void (*select)(HWND, int) = nullptr;     // selects an item (-1: none) as a person does
+    size_t (*itemCount)(HWND) = nullptr;     // the items select counts (null: its list's items)
     bool takesDate = false;                  // a person picks a date in it
     // Its own keys (Keys.h); true when it took the key. A top-level window's are asked before
     // those of its focused control (a sheet's page keys work wherever its focus is).

@@ -141,7 +141,9 @@ void WindowOperator::Select(int id, int index) {
     if (select == nullptr) {
         throw OperatorError(Describe(id) + " is not a list or combo box");
     }
-    if (index < -1 || index >= static_cast<int>(control->items.size())) {
+    const auto count = RowOf(control).itemCount;
+    const size_t items = count != nullptr ? count(control) : control->items.size();
+    if (index < -1 || index >= static_cast<int>(items)) {
         throw OperatorError(Describe(id) + " has no item " + std::to_string(index));
     }
     ::SetFocus(control);

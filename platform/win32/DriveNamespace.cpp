@@ -165,11 +165,11 @@ DriveNamespace& DriveNamespace::Instance() {
     return instance;
 }
 
-DriveNamespace::DriveNamespace() { m_drives.push_back({L'Z', "/", DriveType::Fixed, {}}); }
+DriveNamespace::DriveNamespace() { m_drives.push_back({L'Z', "/", DriveType::Fixed, {}, {}}); }
 
 void DriveNamespace::SetDrives(const std::vector<Drive>& drives) {
     m_drives.clear();
-    m_drives.push_back({L'Z', "/", DriveType::Fixed, {}});
+    m_drives.push_back({L'Z', "/", DriveType::Fixed, {}, {}});
     for (Drive d : drives) {
         d.letter = static_cast<wchar_t>(std::towupper(d.letter));
         if (d.letter == L'Z') {

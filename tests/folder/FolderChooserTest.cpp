@@ -120,11 +120,15 @@ TEST_F(FolderChooserTest, OpensOnTheFolderWithItsSiblingsUnderEveryDrive) {
         const HTREEITEM mail = Selected(op)->parent->kids[1];
         EXPECT_TRUE(mail->kids.empty());
         EXPECT_TRUE(Selected(op)->parent->parent->parent->kids[0]->kids.empty());  // C:
+        // A script's `select` counts the shown items as the dump lists them.
+        op.Select(kFolderBrowserTreeId, 5);
+        EXPECT_EQ(Selected(op), mail);
+        EXPECT_THROW(op.Select(kFolderBrowserTreeId, 9), OperatorError);
         op.Click(IDCANCEL);
     }});
     EXPECT_EQ(run.failure, "");
     EXPECT_EQ(run.chosen, L"");
-    EXPECT_EQ(run.heard, (std::vector<std::wstring>{L"D:\\Docs\\Inbox"}));
+    EXPECT_EQ(run.heard, (std::vector<std::wstring>{L"D:\\Docs\\Inbox", L"D:\\Docs\\Mail"}));
 }
 
 TEST_F(FolderChooserTest, AFolderListsItsSubfoldersWhenOpened) {

@@ -25,8 +25,8 @@ protected:
         m_dir.Write("Docs/\xE9.txt", "not UTF-8");
         m_dir.Write("Docs/\xE8.txt", "not UTF-8 either");
         win32::DriveNamespace::Instance().SetDrives(
-            {{L'C', m_dir.Path(), win32::DriveType::Fixed, {}},
-             {L'd', m_dir.Path("Docs"), win32::DriveType::CdRom, 1000}});
+            {{L'C', m_dir.Path(), win32::DriveType::Fixed, {}, {}},
+             {L'd', m_dir.Path("Docs"), win32::DriveType::CdRom, 1000, {}}});
     }
     void TearDown() override {
         win32::DriveNamespace::Instance().SetDrives({});

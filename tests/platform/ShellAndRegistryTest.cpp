@@ -81,7 +81,7 @@ class ShellFoldersTest : public testing::Test {
   protected:
     void SetUp() override {
         win32::DriveNamespace::Instance().SetDrives(
-            {{L'C', m_dir.Path(), win32::DriveType::Fixed, {}}});
+            {{L'C', m_dir.Path(), win32::DriveType::Fixed, {}, {}}});
         m_dir.Write("Windows/.keep", "");
     }
     void TearDown() override { win32::DriveNamespace::Instance().SetDrives({}); }

@@ -155,10 +155,9 @@ private slots:
         agent.Then([](WindowOperator& op) { op.ShowPage(1); })
             .Then([&](WindowOperator& op) {
                 const QImage shot = view::Grab(op.Window());
-                QWidget* top = view::WindowMirror::Instance().TopLevel(op.Window());
                 for (int id : {1047, 1046}) {
                     HWND marks = op.Control(id);
-                    const QPoint origin = view::WindowMirror::Instance().WidgetOf(marks)->mapTo(top, QPoint());
+                    const QPoint origin = OriginIn(op.Window(), marks);
                     for (const DrawnItem& item : CPaintRecord::Instance().Items(marks)) {
                         if (item.kind != DrawnItem::Kind::Line) {
                             continue;
@@ -177,16 +176,8 @@ private slots:
                         }
                     }
                 }
-            })
-            .Then([](WindowOperator& op) { op.Click(IDCANCEL); });
-        FilePropRecord record;
-        std::string error;
-        QVERIFY(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error));
-        FillPictureFacts(L"C:\\Docs\\sample.jpg", record);
-        {
-            ScopedAgent scoped(&agent);
-            ShowFileProp(nullptr, &record, TRUE);
-        }
+            });
+        OnSampleSheet(agent);
         QApplication::setPalette(before);
         view::SetSystemColors(before);
         QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
