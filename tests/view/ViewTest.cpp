@@ -81,6 +81,27 @@ std::map<std::string, std::string> Files(const std::string& folder) {
     return files;
 }
 
+// The same files with the same bytes; a difference names the file and shows both sides.
+void CompareFiles(const std::map<std::string, std::string>& shown,
+                  const std::map<std::string, std::string>& script) {
+    QStringList shownNames;
+    QStringList scriptNames;
+    for (const auto& entry : shown) {
+        shownNames << QString::fromStdString(entry.first);
+    }
+    for (const auto& entry : script) {
+        scriptNames << QString::fromStdString(entry.first);
+    }
+    QCOMPARE(shownNames, scriptNames);
+    for (const auto& [name, bytes] : script) {
+        const std::string& other = shown.at(name);
+        if (other != bytes) {
+            qWarning("%s, person:\n%s\nscript:\n%s", name.c_str(), other.c_str(), bytes.c_str());
+        }
+        QCOMPARE(QString::fromStdString(other), QString::fromStdString(bytes));
+    }
+}
+
 // A short sound file of silence, 8 kHz, 8 bits, mono.
 std::string Wave() {
     const auto word = [](uint32_t v, int bytes) {
@@ -680,7 +701,7 @@ private slots:
             qWarning("person:\n%s\nscript:\n%s", shown.report.c_str(), script.report.c_str());
         }
         QCOMPARE(QString::fromStdString(shown.report), QString::fromStdString(script.report));
-        QVERIFY(shown.files == script.files);
+        CompareFiles(shown.files, script.files);
         std::string everything = script.report;
         for (const auto& [name, bytes] : script.files) {
             everything += bytes;
