@@ -231,6 +231,13 @@ protected:
         const ToolRun found = Xdotool("search --sync --onlyvisible --name '^" + title + "$'");
         EXPECT_EQ(found.status, 0) << title << ": " << found.out;
         const std::string window = found.out.substr(0, found.out.find('\n'));
+        // Qt gives a new window the keyboard focus only once it has heard the window mapped:
+        // keys sent before then go to the window behind, which a modal one blocks.
+        for (int i = 0; i < 100 && Xdotool("getwindowfocus").out.substr(0, window.size() + 1) !=
+                                       window + "\n";
+             ++i) {
+            std::this_thread::sleep_for(50ms);
+        }
         const ToolRun geometry = Xdotool("getwindowgeometry --shell " + window);
         Point at;
         std::istringstream lines(geometry.out);
