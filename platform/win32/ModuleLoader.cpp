@@ -98,3 +98,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
 BOOL FreeLibrary(HMODULE module) {
     return module != nullptr && dlclose(static_cast<void*>(module)) == 0;
 }
+
+std::string ModuleLacksCalls(LPCWSTR moduleName, const char* what) {
+    return win32::Narrow(moduleName) + " lacks the " + what;
+}

@@ -28,3 +28,33 @@ bool GetProcAddressAs(HMODULE module, LPCSTR procName, Fn& fn) {
     fn = reinterpret_cast<Fn>(GetProcAddress(module, procName));
     return fn != nullptr;
 }
+
+// One named call of a module and the pointer it is resolved into.
+template <typename Fn>
+struct ModuleCall {
+    LPCSTR name;
+    Fn& fn;
+};
+template <typename Fn>
+ModuleCall(LPCSTR, Fn&) -> ModuleCall<Fn>;
+
+// "<module> lacks the <what>", for a module that loads but misses one of its calls.
+std::string ModuleLacksCalls(LPCWSTR moduleName, const char* what);
+
+// Loads the module for the life of the process and resolves every call; empty when all are
+// there, else why not (LoadLibraryProblem(), or that the module lacks the `what`, in which case
+// it is freed again). Always inlined: LoadLibraryW looks beside the module of its caller, and
+// that must stay the module asking, not this header's instantiation wherever it was emitted.
+template <typename... Fn>
+[[gnu::always_inline]] inline std::string LoadModuleCalls(LPCWSTR moduleName, const char* what,
+                                                          ModuleCall<Fn>... calls) {
+    HMODULE module = LoadLibraryW(moduleName);
+    if (module == nullptr) {
+        return LoadLibraryProblem();
+    }
+    if ((GetProcAddressAs(module, calls.name, calls.fn) && ...)) {
+        return std::string();
+    }
+    FreeLibrary(module);
+    return ModuleLacksCalls(moduleName, what);
+}

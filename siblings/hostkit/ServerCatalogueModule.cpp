@@ -16,15 +16,9 @@ struct Calls {
 Calls Load() {
     Calls calls;
     // Kept for the life of the process: catalogues and a kept connection are its objects.
-    HMODULE module = LoadLibraryW(kModuleName);
-    if (module == nullptr) {
-        calls.problem = LoadLibraryProblem();
-        return calls;
-    }
-    if (!GetProcAddressAs(module, "HostkitOpenServerCatalogue", calls.open) ||
-        !GetProcAddressAs(module, "HostkitCheckServerUri", calls.checkUri)) {
-        calls.problem = "libhostkitpg.so lacks the server catalogue's calls";
-    }
+    calls.problem = LoadModuleCalls(kModuleName, "server catalogue's calls",
+                                    ModuleCall{"HostkitOpenServerCatalogue", calls.open},
+                                    ModuleCall{"HostkitCheckServerUri", calls.checkUri});
     return calls;
 }
 

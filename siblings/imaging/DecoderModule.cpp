@@ -19,20 +19,14 @@ struct Loaded {
 
 Loaded Load() {
     Loaded loaded;
-    HMODULE module = LoadLibraryW(kModuleName);
-    if (module == nullptr) {
-        loaded.problem = L"the picture decoders cannot be loaded: " + win32::Widen(LoadLibraryProblem());
-    } else if (!GetProcAddressAs(module, "ImgDecodeSize", loaded.calls.size) ||
-               !GetProcAddressAs(module, "ImgDecodeThumbnail", loaded.calls.thumbnail) ||
-               !GetProcAddressAs(module, "ImgDecodeRescale", loaded.calls.rescale)) {
-        loaded.problem = std::wstring(L"the picture decoders cannot be loaded: ") + kModuleName +
-                         L" lacks the decoders' calls";
-        FreeLibrary(module);
-    } else {
-        // Kept for the life of the process: the image library cannot be started twice.
-        loaded.ok = true;
-    }
+    // Kept for the life of the process: the image library cannot be started twice.
+    const std::string problem = LoadModuleCalls(
+        kModuleName, "decoders' calls", ModuleCall{"ImgDecodeSize", loaded.calls.size},
+        ModuleCall{"ImgDecodeThumbnail", loaded.calls.thumbnail},
+        ModuleCall{"ImgDecodeRescale", loaded.calls.rescale});
+    loaded.ok = problem.empty();
     if (!loaded.ok) {
+        loaded.problem = L"the picture decoders cannot be loaded: " + win32::Widen(problem);
         std::fprintf(stderr, "imaging: %s\n", win32::Narrow(loaded.problem).c_str());
     }
     return loaded;
