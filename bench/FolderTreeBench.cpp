@@ -17,6 +17,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "bench/BenchProfile.h"
 #include "platform/afx/FolderBrowser.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/TreeControl.h"
@@ -126,17 +127,12 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     app.setStyle(QStyleFactory::create("Fusion"));
-    std::string folder = std::filesystem::temp_directory_path() / "qdprop-treebench-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) {
-        std::cerr << "cannot make a temporary folder\n";
+    const std::string folder = bench::FolderWithProfile("qdprop-treebench");
+    if (folder.empty()) {
         return 1;
     }
     g_profile = folder + "/profile";
     std::string error;
-    if (!HostProfile::Current().Open(g_profile, &error)) {
-        std::cerr << error << "\n";
-        return 1;
-    }
     const std::wstring ini = win32::Widen(g_profile + "/host.ini");
     WritePrivateProfileStringW(L"Drives", L"D", L"drive_d", ini.c_str());
     if (!HostProfile::Current().Open(g_profile, &error)) {

@@ -50,12 +50,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchProfile.h"
 #include "platform/afx/PropertySheet.h"
 #include "platform/afx/StepAgent.h"
 #include "platform/afx/WindowDump.h"
 #include "qdprop/ControlIds.h"
 #include "qdprop/ShowFileProp.h"
-#include "siblings/hostkit/HostProfile.h"
 #include "support/ToolRun.h"
 #include "view/ViewApi.h"
 
@@ -616,18 +616,12 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     app.setStyle(QStyleFactory::create("Fusion"));
-    std::string folder = std::filesystem::temp_directory_path() / "qdprop-viewbench-XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr) {
-        std::cerr << "cannot make a temporary folder\n";
+    const std::string folder = bench::FolderWithProfile("qdprop-viewbench");
+    if (folder.empty()) {
         return 1;
     }
     g_dir = folder;
     g_profile = folder + "/profile";
-    std::string error;
-    if (!HostProfile::Current().Open(g_profile, &error)) {
-        std::cerr << error << "\n";
-        return 1;
-    }
     if (!MakeBigJpeg(g_profile + "/drive_c/Docs/big.jpg")) {
         std::cerr << "cannot make the 24-megapixel JPEG\n";
         return 1;
