@@ -7,8 +7,9 @@ Runs `qdprop file PICTURE --gui` and `qdprop folder DIR --gui` on an X server, a
 and an accessibility bus of its own (all stopped at the end) and walks the windows with pyatspi
 as a reader would: the sheet's three pages reached with Ctrl+Tab (each tab current, its page's
 controls named, no name twice), a character typed into the memo heard as one inserted character,
-the caret's move and a selection told and no name sent again, the folder dialog, Inbox Settings and the folder chooser it opens
-(named controls, modal dialogs), and the message box the folder dialog shows (an alert whose
+the caret's move and a selection told and no name sent again, the folder dialog, Inbox Settings
+(its path boxes labelled by their check boxes) and the folder chooser it opens (named
+controls, modal dialogs), and the message box the folder dialog shows (an alert whose
 text can be read).
 
 Exit status 0 when every check holds, 1 when one fails (what and where on standard output, the
@@ -210,6 +211,17 @@ class Walk:
                               (where, role, name, sorted(inside)))
         print("ok: %s: %d controls, each named once" % (where, len(seen)))
 
+    def check_labelled_by(self, field, label):
+        """The field tells, on its own side, the (role, name) of the control that names it."""
+        labels = [(target.getRoleName(), target.name) for relation in field.getRelationSet()
+                  if relation.getRelationType() == self.pyatspi.RELATION_LABELLED_BY
+                  for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+        if label not in labels:
+            raise Failure("the %s \"%s\" is labelled by %s, not by the %s \"%s\"" %
+                          (field.getRoleName(), field.name, labels, label[0], label[1]))
+        print("ok: the %s \"%s\" is labelled by the %s of that name" %
+              (field.getRoleName(), field.name, label[0]))
+
     # --- a person's input
 
     def do(self, obj, action):
@@ -381,6 +393,9 @@ class Walk:
         self.check_names(inbox_settings, "Inbox Settings", [
             ("text", "Your e-mail folder:"), ("push button", "Your e-mail folder: Browser..."),
             ("text", "Fax folder or a special folder:")])
+        for path_box in ["Your e-mail folder:", "Fax folder or a special folder:"]:
+            self.check_labelled_by(self.control(inbox_settings, "text", path_box),
+                                   ("check box", path_box))
         self.folder_chooser(app, inbox_settings)
         self.do(self.control(inbox_settings, "push button", "Cancel"), "Press")
         self.gone(app, "Inbox Settings")
