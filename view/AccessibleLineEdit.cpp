@@ -3,7 +3,6 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QPointer>
 #include <functional>
 
 #include "AccessibleRelations.h"

@@ -329,19 +329,27 @@ class Walk:
             raise Failure("the combo box \"%s\" tells no chosen item" % combo.name)
         print("ok: the combo box \"%s\" tells its chosen item \"%s\"" % (combo.name, chosen))
 
-    def type_into_memo(self, sheet):
-        S = self.pyatspi
-        memo = self.control(sheet, "text", "Memo :")
-        # A reader's "move the focus here", then one letter typed.
-        memo.queryComponent().grabFocus()
-        self.wait_for("the memo focused after a reader's set-focus",
-                      lambda: self.state(memo, S.STATE_FOCUSED))
+    def focus_as_a_reader(self, obj):
+        """A reader's "move the focus here" on the control; what was heard before is forgotten."""
+        obj.queryComponent().grabFocus()
+        self.wait_for("the %s \"%s\" focused after a reader's set-focus" %
+                      (obj.getRoleName(), obj.name),
+                      lambda: self.state(obj, self.pyatspi.STATE_FOCUSED))
         self.settle(0.5)
         self.heard.clear()
 
+    def heard_from(self, obj, prefix):
+        """The events of kinds starting with `prefix` heard from the control, as (kind, start,
+        length, data)."""
+        return [(kind, start, length, data) for kind, source, start, length, data in self.heard
+                if kind.startswith(prefix) and source == (obj.getRoleName(), obj.name)]
+
+    def type_into_memo(self, sheet):
+        memo = self.control(sheet, "text", "Memo :")
+        self.focus_as_a_reader(memo)
+
         def memo_heard(prefix):
-            return [(kind, start, length, data) for kind, source, start, length, data in self.heard
-                    if kind.startswith(prefix) and source == ("text", memo.name)]
+            return self.heard_from(memo, prefix)
 
         self.press_until(sheet, "x", "the memo's text to change",
                          lambda: memo_heard("object:text-changed"))
@@ -380,15 +388,10 @@ class Walk:
         glossary = self.window(app, "dialog", "Add/Remove Authors")
         name = self.control(glossary, "text", "Name")
         add = self.control(glossary, "push button", "Add")
-        name.queryComponent().grabFocus()
-        self.wait_for("the Name box focused after a reader's set-focus",
-                      lambda: self.state(name, S.STATE_FOCUSED))
-        self.settle(0.5)
-        self.heard.clear()
+        self.focus_as_a_reader(name)
 
         def name_heard():
-            return [(kind, start, length, data) for kind, source, start, length, data in self.heard
-                    if kind.startswith("object:text-changed") and source == ("text", "Name")]
+            return self.heard_from(name, "object:text-changed")
 
         self.press_until(glossary, "q", "the Name box's text to change", name_heard)
         self.settle(1.0)
