@@ -79,8 +79,7 @@ void CheckFocus(HWND top) {
         QVERIFY2(iface != nullptr, qPrintable(Describe(control)));
         QVERIFY2(iface->state().focusable == TakesFocus(control),
                  qPrintable(Describe(control) + " focusable"));
-        // Qt's own interface of the folder tree has no set-focus action.
-        if (!TakesFocus(control) || !IsWindowEnabled(control) || control->cls == WindowClass::TreeView) {
+        if (!TakesFocus(control) || !IsWindowEnabled(control)) {
             continue;
         }
         QAccessibleActionInterface* actions = iface->actionInterface();
@@ -153,8 +152,7 @@ bool Relates(QAccessibleInterface* from, QAccessibleInterface* to, QAccessible::
 
 // Each shown field is linked to the window that names it (a label, a check box, a group box):
 // the namer is its label-for, the field labelled-by it. Qt's own interface of an edit knows
-// only labels and group boxes, so an edit that a check box names has the one side; the folder
-// tree's side is its own widget's.
+// only labels and group boxes, so an edit that a check box names has the one side.
 void CheckRelations(HWND top) {
     for (HWND control : ShownControls(top)) {
         HWND label = LabelOf(control);
@@ -165,8 +163,7 @@ void CheckRelations(HWND top) {
         QAccessibleInterface* namer = InterfaceOf(label);
         QVERIFY2(Relates(namer, field, QAccessible::Labelled),
                  qPrintable(Describe(label) + " is not the label for " + Describe(control)));
-        const bool oneSided = (ButtonTypeOf(label) == ButtonType::CheckBox && RowOf(control).typable) ||
-                              control->cls == WindowClass::TreeView;
+        const bool oneSided = ButtonTypeOf(label) == ButtonType::CheckBox && RowOf(control).typable;
         QVERIFY2(oneSided || Relates(field, namer, QAccessible::Label),
                  qPrintable(Describe(control) + " is not labelled by " + Describe(label)));
     }
