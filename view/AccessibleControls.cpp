@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <vector>
 
+#include "AccessibleLineEdit.h"
 #include "AccessibleRelations.h"
 #include "ViewAgent.h"
 #include "WindowMirror.h"
@@ -262,6 +264,9 @@ QAccessibleInterface* ControlInterface(QObject* object) {
     }
     if (auto* box = qobject_cast<QCheckBox*>(object); box != nullptr && ButtonTypeOf(hwnd) == ButtonType::CheckBox) {
         return new CheckBox(box, hwnd);
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(object); line != nullptr && hwnd->cls == WindowClass::Edit) {
+        return LineEditInterface(line, hwnd);
     }
     return nullptr;
 }

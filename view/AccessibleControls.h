@@ -11,8 +11,8 @@ class QObject;
 
 namespace view {
 
-// The interface of a list box's, combo box's or check box's widget, or null for any other
-// object.
+// The interface of a list box's, combo box's, check box's or single-line edit's widget
+// (AccessibleLineEdit.h), or null for any other object.
 QAccessibleInterface* ControlInterface(QObject* object);
 
 }  // namespace view

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "DocumentTeller.h"
 #include "EditText.h"
 #include "platform/afx/WindowClasses.h"
 
@@ -122,6 +123,7 @@ void SyncPlainTextEdit(HWND hwnd, QPlainTextEdit* edit) {
             edit->setTextCursor(cursor);
         },
     };
+    TellTextChangesOf(edit);
     Sync(hwnd, edit, kPlainText);
 }
 

@@ -7,11 +7,14 @@ Runs `qdprop file PICTURE --gui` and `qdprop folder DIR --gui` on an X server, a
 and an accessibility bus of its own (all stopped at the end) and walks the windows with pyatspi
 as a reader would: the sheet's three pages reached with Ctrl+Tab (each tab current, its page's
 controls named, no name twice), a character typed into the memo heard as one inserted character,
-the caret's move and a selection told and no name sent again, the folder dialog, Inbox Settings and the folder chooser it opens
-(named controls, modal dialogs; the chooser's tree: the folder it opens on selected and
-focused, a reader's "focus here" and Down on its rows, and no object the reader held lost),
-and the message box the folder dialog shows (an alert whose
-text can be read).
+the caret's move and a selection told, Backspace heard as the character removed and no name sent
+again; the Author glossary (a letter typed into its Name box heard as one inserted letter, a name
+the reader inserts typed, the warning for a name added twice an alert whose icon reads
+"Warning"); the folder dialog, Inbox Settings (its path boxes labelled by their check boxes) and
+the folder chooser it opens (named controls, modal dialogs; the chooser's tree: the folder it
+opens on selected and focused, a reader's "focus here" and Down on its rows, and no object the
+reader held lost), and the message box the folder dialog shows (an alert whose text can be
+read, with no icon).
 
 Exit status 0 when every check holds, 1 when one fails (what and where on standard output, the
 tool's own output after it), 77 when a tool it needs is missing (CTest reports a skip)."""
@@ -212,6 +215,17 @@ class Walk:
                               (where, role, name, sorted(inside)))
         print("ok: %s: %d controls, each named once" % (where, len(seen)))
 
+    def check_labelled_by(self, field, label):
+        """The field tells, on its own side, the (role, name) of the control that names it."""
+        labels = [(target.getRoleName(), target.name) for relation in field.getRelationSet()
+                  if relation.getRelationType() == self.pyatspi.RELATION_LABELLED_BY
+                  for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+        if label not in labels:
+            raise Failure("the %s \"%s\" is labelled by %s, not by the %s \"%s\"" %
+                          (field.getRoleName(), field.name, labels, label[0], label[1]))
+        print("ok: the %s \"%s\" is labelled by the %s of that name" %
+              (field.getRoleName(), field.name, label[0]))
+
     # --- a person's input
 
     def do(self, obj, action):
@@ -286,6 +300,7 @@ class Walk:
             if page == "File Content":
                 self.check_combo_item(self.control(sheet, "combo box", "Unit:"))
         self.type_into_memo(sheet)
+        self.glossary(app, sheet)
         self.do(self.control(sheet, "push button", "Cancel"), "Press")
         self.ended(process, "the sheet's Cancel")
 
@@ -316,19 +331,27 @@ class Walk:
             raise Failure("the combo box \"%s\" tells no chosen item" % combo.name)
         print("ok: the combo box \"%s\" tells its chosen item \"%s\"" % (combo.name, chosen))
 
-    def type_into_memo(self, sheet):
-        S = self.pyatspi
-        memo = self.control(sheet, "text", "Memo :")
-        # A reader's "move the focus here", then one letter typed.
-        memo.queryComponent().grabFocus()
-        self.wait_for("the memo focused after a reader's set-focus",
-                      lambda: self.state(memo, S.STATE_FOCUSED))
+    def focus_as_a_reader(self, obj):
+        """A reader's "move the focus here" on the control; what was heard before is forgotten."""
+        obj.queryComponent().grabFocus()
+        self.wait_for("the %s \"%s\" focused after a reader's set-focus" %
+                      (obj.getRoleName(), obj.name),
+                      lambda: self.state(obj, self.pyatspi.STATE_FOCUSED))
         self.settle(0.5)
         self.heard.clear()
 
+    def heard_from(self, obj, prefix):
+        """The events of kinds starting with `prefix` heard from the control, as (kind, start,
+        length, data)."""
+        return [(kind, start, length, data) for kind, source, start, length, data in self.heard
+                if kind.startswith(prefix) and source == (obj.getRoleName(), obj.name)]
+
+    def type_into_memo(self, sheet):
+        memo = self.control(sheet, "text", "Memo :")
+        self.focus_as_a_reader(memo)
+
         def memo_heard(prefix):
-            return [(kind, start, length, data) for kind, source, start, length, data in self.heard
-                    if kind.startswith(prefix) and source == ("text", memo.name)]
+            return self.heard_from(memo, prefix)
 
         self.press_until(sheet, "x", "the memo's text to change",
                          lambda: memo_heard("object:text-changed"))
@@ -341,13 +364,65 @@ class Walk:
                          lambda: 0 in [at for _, at, _, _ in memo_heard("object:text-caret-moved")])
         self.press_until(sheet, "shift+End", "the memo's selection of the letter told",
                          lambda: memo_heard("object:text-selection-changed"))
+        # End, then Backspace: the letter removed is heard as that letter.
+        self.press_until(sheet, "End", "the memo's caret told to move to the end",
+                         lambda: 1 in [at for _, at, _, _ in memo_heard("object:text-caret-moved")])
+        self.press_until(sheet, "BackSpace", "the memo's text to lose the letter",
+                         lambda: memo_heard("object:text-changed:delete"))
         self.settle(1.0)
+        removed = memo_heard("object:text-changed:delete")
+        if removed != [("object:text-changed:delete", 0, 1, "x")]:
+            raise Failure("Backspace after the letter in the memo was heard as %s" % removed)
         named = memo_heard("object:property-change")
         if named:
             raise Failure("typing, a caret move and a selection sent the memo's name %d times"
                           % len(named))
         print("ok: one letter typed into the memo is heard as one inserted letter, the caret's "
-              "move and the selection are told, and no name is sent")
+              "move and the selection are told, Backspace as that letter removed, and no name "
+              "is sent")
+
+    def glossary(self, app, sheet):
+        """The Author glossary the sheet's "+/-" opens: a letter typed into its Name box heard
+        as one inserted letter, a name the reader inserts taken by the dialog as typed, and the
+        warning a name added twice brings: an alert with its icon read as "Warning"."""
+        S = self.pyatspi
+        self.do(self.control(sheet, "push button", "Author: +/-"), "Press")
+        glossary = self.window(app, "dialog", "Add/Remove Authors")
+        name = self.control(glossary, "text", "Name")
+        add = self.control(glossary, "push button", "Add")
+        self.focus_as_a_reader(name)
+
+        def name_heard():
+            return self.heard_from(name, "object:text-changed")
+
+        self.press_until(glossary, "q", "the Name box's text to change", name_heard)
+        self.settle(1.0)
+        if name_heard() != [("object:text-changed:insert", 0, 1, "q")]:
+            raise Failure("typing one letter into the Name box was heard as %s" % name_heard())
+        self.do(add, "Press")
+        # The same name again, inserted by the reader: Add takes it as typed, and refuses it.
+        self.wait_for("the Name box emptied once its name is added",
+                      lambda: name.queryText().characterCount == 0)
+        name.queryEditableText().insertText(0, "q", 1)
+        self.wait_for("Add enabled once the reader inserted a name",
+                      lambda: self.state(add, S.STATE_SENSITIVE))
+        self.do(add, "Press")
+        box = self.window(app, "alert", "QDProp")
+        self.check_icon(box, "Warning")
+        self.do(self.control(box, "push button", "OK"), "Press")
+        self.gone(app, "QDProp")
+        print("ok: a letter typed into the glossary's Name box is heard as one inserted letter, "
+              "and a name the reader inserts is typed")
+        self.do(self.control(glossary, "push button", "Cancel"), "Press")
+        self.gone(app, "Add/Remove Authors")
+
+    def check_icon(self, box, meaning):
+        """The message box's icon is an image named by what it means; `meaning` None: no icon."""
+        images = [obj.name for obj in self.descendants(box) if obj.getRoleName() == "image"]
+        if images != ([meaning] if meaning else []):
+            raise Failure("the message box \"%s\" shows the images %s" % (box.name, images))
+        print("ok: the message box \"%s\" reads %s" %
+              (box.name, "its icon as \"%s\"" % meaning if meaning else "no icon, as it shows none"))
 
     def folder_chooser(self, app, inbox_settings):
         """The folder chooser that the fax folder's Browser... opens: a modal dialog whose
@@ -396,9 +471,9 @@ class Walk:
             raise Failure("the chooser opens on its first row \"%s\", above its drives" % opened)
         # The row above: the opened folder's parent, or the last row shown under a sibling.
         other = rows()[at - 1]
-        other.queryComponent().grabFocus()
-        self.wait_for("the row \"%s\" selected and focused after a reader's focus here" % other.name,
-                      lambda: selected() == [other.name] and self.state(other, S.STATE_FOCUSED))
+        self.focus_as_a_reader(other)
+        self.wait_for("the row \"%s\" selected after a reader's focus here" % other.name,
+                      lambda: selected() == [other.name])
         self.press_until(chooser, "Down", "Down selecting the row \"%s\" again" % opened,
                          lambda: selected() == [opened])
         self.wait_for("the focus event naming the row \"%s\" after Down" % opened,
@@ -424,6 +499,9 @@ class Walk:
         self.check_names(inbox_settings, "Inbox Settings", [
             ("text", "Your e-mail folder:"), ("push button", "Your e-mail folder: Browser..."),
             ("text", "Fax folder or a special folder:")])
+        for path_box in ["Your e-mail folder:", "Fax folder or a special folder:"]:
+            self.check_labelled_by(self.control(inbox_settings, "text", path_box),
+                                   ("check box", path_box))
         self.folder_chooser(app, inbox_settings)
         self.do(self.control(inbox_settings, "push button", "Cancel"), "Press")
         self.gone(app, "Inbox Settings")
@@ -435,6 +513,7 @@ class Walk:
         if "Settings..." not in said:
             raise Failure("the message box reads \"%s\", not its text" % said)
         print("ok: the message box is an alert \"%s\" that reads \"%s\"" % (box.name, said))
+        self.check_icon(box, None)  # a box of style 0
         self.do(self.control(box, "push button", "OK"), "Press")
         self.gone(app, "QDProp")
         self.do(self.control(dialog, "push button", "Cancel"), "Press")

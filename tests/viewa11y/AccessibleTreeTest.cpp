@@ -6,7 +6,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "app/qdprop/DocumentRecord.h"
 #include "app/qdprop/FolderRecord.h"
@@ -151,8 +153,7 @@ bool Relates(QAccessibleInterface* from, QAccessibleInterface* to, QAccessible::
 }
 
 // Each shown field is linked to the window that names it (a label, a check box, a group box):
-// the namer is its label-for, the field labelled-by it. Qt's own interface of an edit knows
-// only labels and group boxes, so an edit that a check box names has the one side.
+// the namer is its label-for, the field labelled-by it.
 void CheckRelations(HWND top) {
     for (HWND control : ShownControls(top)) {
         HWND label = LabelOf(control);
@@ -163,10 +164,75 @@ void CheckRelations(HWND top) {
         QAccessibleInterface* namer = InterfaceOf(label);
         QVERIFY2(Relates(namer, field, QAccessible::Labelled),
                  qPrintable(Describe(label) + " is not the label for " + Describe(control)));
-        const bool oneSided = ButtonTypeOf(label) == ButtonType::CheckBox && RowOf(control).typable;
-        QVERIFY2(oneSided || Relates(field, namer, QAccessible::Label),
+        QVERIFY2(Relates(field, namer, QAccessible::Label),
                  qPrintable(Describe(control) + " is not labelled by " + Describe(label)));
     }
+}
+
+// Each shown edit is read-only to a reader exactly when it is in the model, and a single-line
+// one reads the model's text.
+void CheckEdits(HWND top) {
+    for (HWND control : ShownControls(top)) {
+        if (control->cls != WindowClass::Edit) {
+            continue;
+        }
+        QAccessibleInterface* edit = InterfaceOf(control);
+        const bool readOnly = (control->style & ES_READONLY) != 0;
+        QVERIFY2(edit->state().readOnly == readOnly && edit->state().editable == !readOnly,
+                 qPrintable(Describe(control) + " read-only"));
+        QAccessibleTextInterface* text = edit->textInterface();
+        QVERIFY2(text != nullptr, qPrintable(Describe(control) + " has no text"));
+        if ((control->style & ES_MULTILINE) == 0) {
+            QCOMPARE(text->text(0, text->characterCount()), QString::fromStdWString(control->text));
+        }
+    }
+}
+
+// A reader's changes to a single-line edit's text, caret and selection are made in the model,
+// as a person's are, and read back as the edit shows them; where the reader finds a character
+// drawn, the edit has that character.
+void CheckReaderEdits(int id) {
+    HWND control = WindowOperator(Top()).Control(id);
+    QAccessibleInterface* iface = InterfaceOf(control);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
+    QVERIFY(text != nullptr && editable != nullptr);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const wchar_t* text;
+        int anchor, caret;
+    };
+    const Step steps[] = {
+        {"the value set is typed", [&] { iface->setText(QAccessible::Value, "hello"); }, L"hello", 5, 5},
+        {"text inserted at an offset", [&] { editable->insertText(1, "xy"); }, L"hxyello", 3, 3},
+        {"a range replaced", [&] { editable->replaceText(0, 3, "J"); }, L"Jello", 1, 1},
+        {"a range deleted", [&] { editable->deleteText(4, 5); }, L"Jell", 4, 4},
+        {"a selection, the caret at its start", [&] { text->setSelection(0, 3, 1); }, L"Jell", 3, 1},
+        {"the caret", [&] { text->setCursorPosition(2); }, L"Jell", 2, 2},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        Settle();
+        QVERIFY2(control->text == step.text && control->anchor == step.anchor && control->caret == step.caret,
+                 step.what);
+        QCOMPARE(text->text(0, text->characterCount()), QString::fromStdWString(step.text));
+        QCOMPARE(text->cursorPosition(), step.caret);
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(text->selectionCount(), step.anchor != step.caret ? 1 : 0);
+        const auto [low, high] = std::minmax(step.anchor, step.caret);
+        QCOMPARE(std::pair(start, end), low != high ? std::pair(low, high) : std::pair(0, 0));
+    }
+    for (int i = 0; i < text->characterCount(); ++i) {
+        const QRect drawn = text->characterRect(i);
+        QVERIFY2(drawn.width() > 0 && drawn.height() > 0, qPrintable(QString("character %1").arg(i)));
+        QCOMPARE(text->offsetAtPoint(QPoint(drawn.left() + drawn.width() / 4, drawn.center().y())), i);
+    }
+    iface->setText(QAccessible::Value, "");
+    Settle();
+    QVERIFY(control->text.empty());
 }
 
 // A message box reads its icon as an image named by what the icon means.
@@ -189,6 +255,7 @@ void CheckWindow(HWND top) {
     }
     CheckParents(top);
     CheckRelations(top);
+    CheckEdits(top);
     CheckFocus(top);
 }
 
@@ -325,6 +392,7 @@ private slots:
             })
             .Then([](QWidget*) {
                 CheckWindow(Top());
+                CheckReaderEdits(1059);
                 TypeInto(1059, "a");
                 ClickOn(1056);
                 TypeInto(1059, "a");

@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -21,6 +23,7 @@
 #include "qdprop/ShowFileProp.h"
 #include "support/KeyDialog.h"
 #include "support/TestProfile.h"
+#include "view/DocumentTeller.h"
 #include "view/EditText.h"
 #include "view/WindowMirror.h"
 
@@ -145,13 +148,16 @@ TEST(TextEventsTest, EachKeyIsHeardAsJustWhatItChanged) {
          "select 1,4"},
         {"Home and End move the caret", kName, L"abcd", 2, 2, L"",
          {K(Qt::Key_Home), K(Qt::Key_End)}, "caret 0; caret 4"},
-        // A selection that ends is told as an empty one; the multi-line edit tells how many
-        // characters went, as blanks.
+        // A selection that ends is told as an empty one.
         {"multi-line: typing and Backspace", kMemo, L"hi yo", 5, 5, L"",
          {Typed("x"), K(Qt::Key_Backspace), K(Qt::Key_Backspace)},
-         "insert 5 \"x\"; caret 6; remove 5 \" \"; caret 5; remove 4 \" \"; caret 4"},
-        {"multi-line: Enter inserts a line break (a paragraph separator)", kMemo, L"ab", 1, 1,
-         L"", {K(Qt::Key_Return)}, "insert 1 \"\u2029\"; caret 2"},
+         "insert 5 \"x\"; caret 6; remove 5 \"x\"; caret 5; remove 4 \"o\"; caret 4"},
+        {"multi-line: Enter inserts a line break", kMemo, L"ab", 1, 1, L"", {K(Qt::Key_Return)},
+         "insert 1 \"\n\"; caret 2"},
+        {"multi-line: Backspace after a line break removes it", kMemo, L"a\r\nb", 3, 3, L"",
+         {K(Qt::Key_Backspace)}, "remove 1 \"\n\"; caret 1"},
+        {"multi-line: paste over a selection replaces it", kMemo, L"abcd", 1, 3, L"xy",
+         {K(Qt::Key_V, Qt::ControlModifier)}, "update 1 \"bc\" \"xy\"; caret 3; select 3,3"},
         {"multi-line: paste at the caret", kMemo, L"a\r\nb", 3, 3, L"xy",
          {K(Qt::Key_V, Qt::ControlModifier)}, "insert 2 \"xy\"; caret 4"},
         {"multi-line: Shift+End and Home", kMemo, L"ab\r\ncd", 0, 0, L"",
@@ -186,8 +192,27 @@ TEST(TextEventsTest, TypingOnTheSheetRenamesNothing) {
         Heard(IDC_MEMO, {Typed("ab"), K(Qt::Key_Left), K(Qt::Key_Backspace)},
               [&record] { ShowFileProp(nullptr, &record, TRUE); },
               [](WindowOperator& op) { op.SetFocus(IDC_MEMO); });
-    EXPECT_EQ(heard, "insert 0 \"a\"; caret 1; insert 1 \"b\"; caret 2; caret 1; remove 0 \" \"; "
+    EXPECT_EQ(heard, "insert 0 \"a\"; caret 1; insert 1 \"b\"; caret 2; caret 1; remove 0 \"a\"; "
                      "caret 0");
+}
+
+// Setting a multi-line edit's text whole joins Qt's own telling to it again; the next change
+// is still told once, with the characters that went.
+TEST(TextEventsTest, AMultiLineEditTellsWhatWentAfterItsTextWasSetWhole) {
+    ListenAsAReader();
+    QPlainTextEdit edit;
+    view::TellTextChangesOf(&edit);
+    edit.setPlainText("ab\ncd");
+    std::string heard;
+    {
+        Recorder recorder(&edit, &heard);
+        view::TellTextChangesOf(&edit);
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(1);
+        cursor.setPosition(4, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    EXPECT_EQ(heard, "remove 1 \"b\nc\"");
 }
 
 // The least change between two texts, placed no later than the caret allows.
