@@ -30,16 +30,14 @@ int Depth(HTREEITEM item) {
 class FolderTree;
 const FolderTree* TreeOf(QTreeView* view);
 
-// The header QTreeView counts as its first child, hidden here: only there so that the rows'
-// numbers are Qt's.
-class TreeHeader : public QAccessibleInterface {
+// What the tree's header and rows share: they hang under the tree and hold nothing.
+class TreeChild : public QAccessibleInterface {
   public:
-    explicit TreeHeader(QTreeView* view) : m_view(view) {}
+    explicit TreeChild(QTreeView* view) : m_view(view) {}
 
-    bool isValid() const override { return !m_view.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override {
-        return isValid() ? m_view->window()->windowHandle() : nullptr;
+        return !m_view.isNull() ? m_view->window()->windowHandle() : nullptr;
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override {
@@ -48,8 +46,20 @@ class TreeHeader : public QAccessibleInterface {
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text) const override { return {}; }
     void setText(QAccessible::Text, const QString&) override {}
+
+  protected:
+    QPointer<QTreeView> m_view;
+};
+
+// The header QTreeView counts as its first child, hidden here: only there so that the rows'
+// numbers are Qt's.
+class TreeHeader : public TreeChild {
+  public:
+    using TreeChild::TreeChild;
+
+    bool isValid() const override { return !m_view.isNull(); }
+    QString text(QAccessible::Text) const override { return {}; }
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override {
@@ -58,36 +68,21 @@ class TreeHeader : public QAccessibleInterface {
         state.invalid = !isValid();
         return state;
     }
-
-  private:
-    QPointer<QTreeView> m_view;
 };
 
 // One item's row. Its item lives at least as long as it: the tree deletes the row first.
-class TreeRow : public QAccessibleInterface, public QAccessibleActionInterface {
+class TreeRow : public TreeChild, public QAccessibleActionInterface {
   public:
-    TreeRow(QTreeView* view, HWND tree, HTREEITEM item) : m_view(view), m_tree(tree), m_item(item) {}
+    TreeRow(QTreeView* view, HWND tree, HTREEITEM item) : TreeChild(view), m_tree(tree), m_item(item) {}
 
     HTREEITEM Item() const { return m_item; }
 
     bool isValid() const override {
         return !m_view.isNull() && IsWindow(m_tree) && IsTreeItem(m_tree, m_item);
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return isValid() ? m_view->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(m_view.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Name && isValid() ? QString::fromStdWString(m_item->text) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
     QAccessible::State state() const override;
@@ -119,7 +114,6 @@ class TreeRow : public QAccessibleInterface, public QAccessibleActionInterface {
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
-    QPointer<QTreeView> m_view;
     HWND m_tree;
     HTREEITEM m_item;
 };

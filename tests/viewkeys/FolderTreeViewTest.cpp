@@ -1,8 +1,10 @@
 // The folder chooser's tree on the view's widgets, driven by a person's keys: its rows are the
 // window's items, changed in place (no row is removed or the model reset while moving,
 // opening and folding), the current row and the accessible tree's selected row are the
-// window's selection after every key, the folder it opens on is announced, and a new folder
-// is named in an editor standing over its row.
+// window's selection after every key and Qt's own events name that row, the folder it opens
+// on is announced, and a new folder is named in an editor standing over its row. A reader's
+// rows are the shown folders in order, act on the model as clicks do, stand where they are
+// drawn, and go with their items.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
