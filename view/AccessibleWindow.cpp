@@ -1,12 +1,15 @@
 #include "AccessibleWindow.h"
 
 #include <QAccessibleWidget>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
 
 #include "AccessibleControls.h"
+#include "AccessibleFolderTree.h"
 #include "AccessiblePages.h"
+#include "FolderTreeWidget.h"
 #include "WindowMirror.h"
 #include "platform/afx/Accessibility.h"
 #include "platform/afx/Desktop.h"
@@ -87,8 +90,13 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
         return nullptr;
     }
     if (!widget->isWindow()) {
-        QAccessibleInterface* iface = PageInterface(object);
-        return iface != nullptr ? iface : ControlInterface(object);
+        if (QAccessibleInterface* iface = PageInterface(object)) {
+            return iface;
+        }
+        if (HWND tree = TreeWindowOf(object)) {
+            return FolderTreeInterface(static_cast<QTreeView*>(widget), tree);
+        }
+        return ControlInterface(object);
     }
     const WindowMirror& mirror = WindowMirror::Instance();
     HWND hwnd = mirror.WindowOf(widget);

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "AccessibleFolderTree.h"
 #include "DeviceFrame.h"
 #include "WindowMirror.h"
 #include "platform/afx/TreeControl.h"
@@ -170,7 +171,7 @@ class TreeItemModel : public QAbstractItemModel, public WindowObserver {
 };
 
 // The tree view of one tree window: shows the window's selection and open items. Taking the
-// focus, it tells a reader the current row, which is the selection (Qt's own doing).
+// focus, it tells a reader the current row, which is the selection.
 class FolderTreeView : public QTreeView {
   public:
     FolderTreeView(HWND tree, QWidget* parent)
@@ -187,6 +188,7 @@ class FolderTreeView : public QTreeView {
     }
 
     TreeItemModel* ItemModel() const { return m_model; }
+    HWND Tree() const { return m_tree; }
 
     void ShowSelection() {
         const HTREEITEM selected = TreeSelection(m_tree);
@@ -199,6 +201,13 @@ class FolderTreeView : public QTreeView {
         } else if (currentIndex().isValid()) {
             selectionModel()->clear();
         }
+    }
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QTreeView::focusInEvent(event);
+        // After Qt has told the reader of the tree itself.
+        QTimer::singleShot(0, this, [this] { AnnounceCurrentRow(this); });
     }
 
   private:
@@ -241,6 +250,11 @@ FolderTreeView* TreeViewOf(HWND tree) {
 }  // namespace
 
 bool TakesTree(HWND hwnd) { return hwnd->cls == WindowClass::TreeView; }
+
+HWND TreeWindowOf(const QObject* object) {
+    const auto* view = dynamic_cast<const FolderTreeView*>(object);
+    return view != nullptr && view->model() != nullptr ? view->Tree() : nullptr;
+}
 
 QWidget* CreateTree(HWND hwnd, QWidget* parent, ActFunction) {
     auto* view = new FolderTreeView(hwnd, parent);

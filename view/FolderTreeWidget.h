@@ -21,6 +21,11 @@ void SyncTree(HWND hwnd, QWidget* widget);
 // A press on a row selects it, on its button or a double click opens or folds it.
 bool MouseOnTree(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act);
 
+// The tree window whose widget `object` is, or null. Known from the moment the widget has its
+// model, before the mirror knows it: a listening reader has Qt ask for the widget's accessible
+// interface while the widget is made (its model being set), and Qt keeps the answer.
+HWND TreeWindowOf(const QObject* object);
+
 // The edit window a tree makes to edit an item's text, and where it stands: over the item.
 bool TakesTreeLabelEditor(HWND hwnd);
 QRect TreeLabelEditorGeometry(HWND hwnd);

@@ -8,11 +8,13 @@ and an accessibility bus of its own (all stopped at the end) and walks the windo
 as a reader would: the sheet's three pages reached with Ctrl+Tab (each tab current, its page's
 controls named, no name twice, the focus told on the tab now current), a character typed into
 the memo heard as one inserted character, the caret's move and a selection told, Backspace
-heard as the character removed and no name sent again; the Author glossary (a letter typed into its Name box heard as one inserted letter, a name
-the reader inserts typed, the warning for a name added twice an alert whose icon reads
-"Warning"); the folder dialog, Inbox Settings (its path boxes labelled by their check boxes) and
-the folder chooser it opens (named controls, modal dialogs), and the message box the folder
-dialog shows (an alert whose text can be read, with no icon).
+heard as the character removed and no name sent again; the Author glossary (a letter typed
+into its Name box heard as one inserted letter, a name the reader inserts typed, the warning
+for a name added twice an alert whose icon reads "Warning"); the folder dialog, Inbox Settings
+(its path boxes labelled by their check boxes) and the folder chooser it opens (named controls, modal dialogs; the chooser's tree: the folder it
+opens on selected and focused, a reader's "focus here" and Down on its rows, and no object the
+reader held lost), and the message box the folder dialog shows (an alert whose text can be
+read, with no icon).
 
 Exit status 0 when every check holds, 1 when one fails (what and where on standard output, the
 tool's own output after it), 77 when a tool it needs is missing (CTest reports a skip)."""
@@ -97,7 +99,7 @@ class Walk:
         pyatspi.Registry.registerEventListener(
             self._hear, "object:text-changed:insert", "object:text-changed:delete",
             "object:text-caret-moved", "object:text-selection-changed",
-            "object:property-change:accessible-name", "object:state-changed:focused")
+            "object:property-change:accessible-name", "focus:")
 
     # --- what the reader hears
 
@@ -346,8 +348,7 @@ class Walk:
 
     def focus_heard(self):
         """The (role, name) of the object last heard taking the focus, or None."""
-        taken = [source for kind, source, gained, _, _ in self.heard
-                 if kind == "object:state-changed:focused" and gained == 1]
+        taken = [source for kind, source, _, _, _ in self.heard if kind.startswith("focus")]
         return taken[-1] if taken else None
 
     def heard_from(self, obj, prefix):
@@ -436,19 +437,60 @@ class Walk:
 
     def folder_chooser(self, app, inbox_settings):
         """The folder chooser that the fax folder's Browser... opens: a modal dialog whose
-        controls are named (its tree as a whole; its items are the tree's own business)."""
+        controls are named, and its tree of folders (see chooser_tree)."""
         fax = self.control(inbox_settings, "check box", "Fax folder or a special folder:")
         self.do(fax, "Toggle")
         browse = self.control(inbox_settings, "push button",
                               "Fax folder or a special folder: Browser...")
         self.wait_for("the fax folder's Browser... enabled once its box is ticked",
                       lambda: self.state(browse, self.pyatspi.STATE_SENSITIVE))
+        self.heard.clear()
         self.do(browse, "Press")
         chooser = self.window(app, "dialog", "Browse For Folder")
         self.check_names(chooser, "the folder chooser", [
             ("push button", "OK"), ("push button", "Cancel"), ("push button", "Make New Folder")])
+        self.chooser_tree(chooser)
         self.do(self.control(chooser, "push button", "Cancel"), "Press")
         self.gone(app, "Browse For Folder")
+
+    def chooser_tree(self, chooser):
+        """The chooser's tree as a reader walks it: its rows are the shown folders, the folder
+        it opens on is the one selected row and the reader is left on it; a reader's "focus
+        here" on another row selects that one (the model's selection, as a click makes it), and
+        Down then moves to the next row, the focus event naming it."""
+        S = self.pyatspi
+        tree = self.control(chooser, "tree", "Choose the fax folder or special folder to bring "
+                            "documents from:")
+
+        def rows():
+            return [row for row in tree if row is not None and row.getRoleName() == "table cell"]
+
+        def selected():
+            return [row.name for row in rows() if self.state(row, S.STATE_SELECTED)]
+
+        def last_focus():
+            heard = [source for kind, source, _, _, _ in self.heard if kind.startswith("focus")]
+            return heard[-1] if heard else None
+
+        opened = self.wait_for("one selected row as the chooser opens",
+                               lambda: selected() if len(selected()) == 1 else None)[0]
+        self.wait_for("the reader left on the row \"%s\" the chooser opens on" % opened,
+                      lambda: last_focus() == ("table cell", opened))
+        names = [row.name for row in rows()]
+        at = names.index(opened)
+        if at == 0:
+            raise Failure("the chooser opens on its first row \"%s\", above its drives" % opened)
+        # The row above: the opened folder's parent, or the last row shown under a sibling.
+        other = rows()[at - 1]
+        self.focus_as_a_reader(other)
+        self.wait_for("the row \"%s\" selected after a reader's focus here" % other.name,
+                      lambda: selected() == [other.name])
+        self.press_until(chooser, "Down", "Down selecting the row \"%s\" again" % opened,
+                         lambda: selected() == [opened])
+        self.wait_for("the focus event naming the row \"%s\" after Down" % opened,
+                      lambda: last_focus() == ("table cell", opened))
+        print("ok: the folder chooser opens on the selected row \"%s\" and leaves the reader on "
+              "it; a reader's focus here selects \"%s\", Down the next row" % (opened, other.name))
 
     def folder_dialog(self):
         docs = os.path.join(self.folder, "Inbox")
@@ -487,6 +529,16 @@ class Walk:
         self.gone(app, "QDProp")
         self.do(self.control(dialog, "push button", "Cancel"), "Press")
         self.ended(process, "the folder dialog's Cancel")
+        self.check_no_lost_objects("folder")
+
+    def check_no_lost_objects(self, run):
+        """Qt's bridge warns of every object a reader asked for that no longer exists."""
+        with open(os.path.join(self.folder, run + ".log"), errors="replace") as f:
+            lost = [line.strip() for line in f if "Accessible invalid" in line or
+                    "Cannot create accessible child interface" in line]
+        if lost:
+            raise Failure("the %s run lost %d objects the reader held, the first: %s"
+                          % (run, len(lost), lost[0]))
 
 
 if __name__ == "__main__":

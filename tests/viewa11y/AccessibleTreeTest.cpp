@@ -81,8 +81,7 @@ void CheckFocus(HWND top) {
         QVERIFY2(iface != nullptr, qPrintable(Describe(control)));
         QVERIFY2(iface->state().focusable == TakesFocus(control),
                  qPrintable(Describe(control) + " focusable"));
-        // Qt's own interface of the folder tree has no set-focus action.
-        if (!TakesFocus(control) || !IsWindowEnabled(control) || control->cls == WindowClass::TreeView) {
+        if (!TakesFocus(control) || !IsWindowEnabled(control)) {
             continue;
         }
         QAccessibleActionInterface* actions = iface->actionInterface();
@@ -154,8 +153,7 @@ bool Relates(QAccessibleInterface* from, QAccessibleInterface* to, QAccessible::
 }
 
 // Each shown field is linked to the window that names it (a label, a check box, a group box):
-// the namer is its label-for, the field labelled-by it. The folder tree's side is its own
-// widget's.
+// the namer is its label-for, the field labelled-by it.
 void CheckRelations(HWND top) {
     for (HWND control : ShownControls(top)) {
         HWND label = LabelOf(control);
@@ -166,8 +164,7 @@ void CheckRelations(HWND top) {
         QAccessibleInterface* namer = InterfaceOf(label);
         QVERIFY2(Relates(namer, field, QAccessible::Labelled),
                  qPrintable(Describe(label) + " is not the label for " + Describe(control)));
-        const bool oneSided = control->cls == WindowClass::TreeView;
-        QVERIFY2(oneSided || Relates(field, namer, QAccessible::Label),
+        QVERIFY2(Relates(field, namer, QAccessible::Label),
                  qPrintable(Describe(control) + " is not labelled by " + Describe(label)));
     }
 }

@@ -1,8 +1,10 @@
 // The folder chooser's tree on the view's widgets, driven by a person's keys: its rows are the
 // window's items, changed in place (no row is removed or the model reset while moving,
 // opening and folding), the current row and the accessible tree's selected row are the
-// window's selection after every key, the folder it opens on is announced, and a new folder
-// is named in an editor standing over its row.
+// window's selection after every key and Qt's own events name that row, the folder it opens
+// on is announced, and a new folder is named in an editor standing over its row. A reader's
+// rows are the shown folders in order, act on the model as clicks do, stand where they are
+// drawn, and go with their items.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -14,6 +16,7 @@
 #include <qpa/qplatformintegration.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "WidgetPresses.h"
@@ -43,29 +46,52 @@ void ShowChooser(const wchar_t* initial) {
     CoTaskMemFree(SHBrowseForFolderW(&info));
 }
 
-// The focus events Qt sends while it lives: the object and the child.
-class FocusEvents {
+// What a reader is told while it lives: each focus and selection event Qt sends, taken to the
+// object it names as the desktop's bridge takes it (the tree's child by the event's number).
+struct Heard {
+    QAccessible::Event type;
+    QAccessibleInterface* object;
+};
+
+class ReaderEvents {
   public:
-    FocusEvents() {
-        s_events = &m_events;
+    ReaderEvents() {
+        s_heard = &m_heard;
         s_previous = QAccessible::installUpdateHandler(Record);
     }
-    ~FocusEvents() {
+    ~ReaderEvents() {
         QAccessible::installUpdateHandler(s_previous);
-        s_events = nullptr;
+        s_heard = nullptr;
     }
-    FocusEvents(const FocusEvents&) = delete;
-    FocusEvents& operator=(const FocusEvents&) = delete;
-    const std::vector<std::pair<QObject*, int>>& Events() const { return m_events; }
+    ReaderEvents(const ReaderEvents&) = delete;
+    ReaderEvents& operator=(const ReaderEvents&) = delete;
+    const std::vector<Heard>& All() const { return m_heard; }
+    // The row the last event of that type named, or null when none did.
+    QAccessibleInterface* LastRow(QAccessible::Event type) const {
+        for (auto at = m_heard.rbegin(); at != m_heard.rend(); ++at) {
+            if (at->type == type && at->object->role() == QAccessible::TreeItem) {
+                return at->object;
+            }
+        }
+        return nullptr;
+    }
 
   private:
     static void Record(QAccessibleEvent* event) {
-        if (s_events != nullptr && event->type() == QAccessible::Focus) {
-            s_events->emplace_back(event->object(), event->child());
+        const QAccessible::Event type = event->type();
+        if (s_heard == nullptr ||
+            (type != QAccessible::Focus && type != QAccessible::SelectionAdd)) {
+            return;
         }
+        QAccessibleInterface* named = event->accessibleInterface();
+        if (named == nullptr || (event->child() >= 0 && named->object() == event->object())) {
+            ADD_FAILURE() << "an event names child " << event->child() << ", which is no row";
+            return;
+        }
+        s_heard->push_back({type, named});
     }
-    std::vector<std::pair<QObject*, int>> m_events;
-    static inline std::vector<std::pair<QObject*, int>>* s_events = nullptr;
+    std::vector<Heard> m_heard;
+    static inline std::vector<Heard>* s_heard = nullptr;
     static inline QAccessible::UpdateHandler s_previous = nullptr;
 };
 
@@ -80,11 +106,12 @@ TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
         QGuiApplicationPrivate::platformIntegration()->accessibility();
     ASSERT_NE(accessibility, nullptr);
     accessibility->setActive(true);
-    FocusEvents focus;
+    ReaderEvents heard;
 
     HWND tree = nullptr;
     QTreeView* view = nullptr;
     QPersistentModelIndex one;
+    QAccessibleInterface* oneRow = nullptr;
     const void* oneItem = nullptr;
     int gone = 0;  // rows removed, resets and new layouts of the model, while the chooser is open
     int goneWhileOpen = -1;
@@ -98,14 +125,10 @@ TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
             tree = GetDlgItem(op.Window(), kFolderBrowserTreeId);
             view = qobject_cast<QTreeView*>(view::WindowMirror::Instance().WidgetOf(tree));
             ASSERT_NE(view, nullptr);
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
-            bool announced = false;
-            for (const auto& [object, child] : focus.Events()) {
-                QAccessibleInterface* cell = object == view && child >= 0 ? accessible->child(child)
-                                                                          : nullptr;
-                announced = announced || (cell != nullptr && cell->text(QAccessible::Name) == "One");
-            }
-            EXPECT_TRUE(announced) << "the folder it opens on is not announced";
+            // Its rows last while their items do, so what a reader was told stays valid.
+            oneRow = heard.LastRow(QAccessible::Focus);
+            ASSERT_NE(oneRow, nullptr) << "the folder it opens on is not announced";
+            EXPECT_EQ(oneRow->text(QAccessible::Name), "One");
             one = view->currentIndex();
             oneItem = one.internalPointer();
             QAbstractItemModel* model = view->model();
@@ -118,16 +141,26 @@ TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
             ASSERT_NE(selected, nullptr);
             selections.push_back(selected->text);
             EXPECT_EQ(view->currentIndex().internalPointer(), selected);
-            // Qt's table interface of a tree names cells by their row under their parent, so
-            // the reader's view is taken from the rows' own states.
+            // The rows' states tell the selection, and Qt's own events name its row (they
+            // number the rows as Qt's tree does); the row of "One" is the same object all along.
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
             QStringList selectedRows;
+            QAccessibleInterface* selectedRow = nullptr;
             for (int i = 0; i < accessible->childCount(); ++i) {
-                if (QAccessibleInterface* row = accessible->child(i); row->state().selected) {
+                QAccessibleInterface* row = accessible->child(i);
+                EXPECT_EQ(accessible->indexOfChild(row), i);
+                if (row->state().selected) {
                     selectedRows << row->text(QAccessible::Name);
+                    selectedRow = row;
+                }
+                if (row->text(QAccessible::Name) == "One") {
+                    EXPECT_EQ(row, oneRow);
                 }
             }
             EXPECT_EQ(selectedRows, QStringList{QString::fromStdWString(selected->text)});
+            EXPECT_EQ(heard.LastRow(QAccessible::Focus), selectedRow);
+            EXPECT_EQ(heard.LastRow(QAccessible::SelectionAdd), selectedRow);
+            EXPECT_TRUE(oneRow != nullptr && oneRow->isValid());
             EXPECT_TRUE(one.isValid());
             EXPECT_EQ(one.internalPointer(), oneItem);
             if (TreeEditing(tree) != nullptr) {
@@ -148,6 +181,139 @@ TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
                                                      L"New Folder", L"Reports"}));
     EXPECT_TRUE(std::filesystem::is_directory(DriveLinuxPath("C:\\Tree\\Reports")));
     EXPECT_FALSE(std::filesystem::exists(DriveLinuxPath("C:\\Tree\\New Folder")));
+}
+
+// The window's shown items (those whose parents are all open), in the order shown.
+std::vector<HTREEITEM> ShownItems(HWND tree) {
+    std::vector<HTREEITEM> shown;
+    std::function<void(const std::vector<HTREEITEM>&)> add = [&](const std::vector<HTREEITEM>& items) {
+        for (HTREEITEM item : items) {
+            shown.push_back(item);
+            if ((item->state & TVIS_EXPANDED) != 0) {
+                add(item->kids);
+            }
+        }
+    };
+    add(TreeTopItems(tree));
+    return shown;
+}
+
+// A reader's rows of the tree, by name, and a check that they are the shown items in order.
+QAccessibleInterface* RowNamed(QAccessibleInterface* tree, const QString& name) {
+    for (int i = 1; i < tree->childCount(); ++i) {
+        if (tree->child(i)->text(QAccessible::Name) == name) {
+            return tree->child(i);
+        }
+    }
+    ADD_FAILURE() << "no row " << name.toStdString();
+    return nullptr;
+}
+
+void ExpectRowsShown(QAccessibleInterface* tree, HWND window) {
+    QStringList rows;
+    QStringList shown;
+    for (int i = 1; i < tree->childCount(); ++i) {
+        rows << tree->child(i)->text(QAccessible::Name);
+        EXPECT_EQ(tree->indexOfChild(tree->child(i)), i);
+        EXPECT_EQ(tree->child(i)->parent(), tree);
+    }
+    for (HTREEITEM item : ShownItems(window)) {
+        shown << QString::fromStdWString(item->text);
+    }
+    EXPECT_EQ(rows, shown);
+}
+
+TEST(FolderTreeViewTest, AReadersRowsAreTheShownFoldersAndActAsClicks) {
+    ASSERT_NE(View(), nullptr);
+    TestProfile profile;
+    for (const char* folder : {"C:\\Tree\\One\\Deep", "C:\\Tree\\Two"}) {
+        MakeDriveFolder(folder);
+    }
+    for (int i = 0; i < 40; ++i) {
+        MakeDriveFolder("C:\\Tree\\Many\\F" + std::to_string(10 + i));
+    }
+    PressOnWidgets({}, [] { ShowChooser(L"C:\\Tree\\Two"); }, [](WindowOperator& op) {
+        HWND tree = GetDlgItem(op.Window(), kFolderBrowserTreeId);
+        auto* view = qobject_cast<QTreeView*>(view::WindowMirror::Instance().WidgetOf(tree));
+        ASSERT_NE(view, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+        ASSERT_EQ(accessible->role(), QAccessible::Tree);
+        // Child 0 is the header, which Qt counts in its events' numbers; it is hidden.
+        ASSERT_GT(accessible->childCount(), 1);
+        EXPECT_EQ(accessible->child(0)->role(), QAccessible::ColumnHeader);
+        EXPECT_TRUE(accessible->child(0)->state().invisible);
+        ExpectRowsShown(accessible, tree);
+        QAccessibleInterface* two = RowNamed(accessible, "Two");
+        ASSERT_NE(two, nullptr);
+        EXPECT_TRUE(two->state().selected);
+        EXPECT_FALSE(two->state().expandable);
+        EXPECT_TRUE(RowNamed(accessible, "Tree")->state().expanded);
+
+        // A reader's actions on a row reach the model as a person's clicks do: Press and
+        // set-focus select it (and focus the tree), Toggle opens or folds it.
+        auto selects = [tree](const wchar_t* name) {
+            return [tree, name] {
+                return TreeSelection(tree)->text == name && TopLevelOf(tree)->focus == tree;
+            };
+        };
+        auto opens = [accessible](const char* name, bool open) {
+            return [accessible, name, open] {
+                QAccessibleInterface* row = RowNamed(accessible, name);
+                return row != nullptr && row->state().expandable && row->state().expanded == open;
+            };
+        };
+        struct Case {
+            const char* what;
+            const char* row;
+            QString action;
+            std::function<bool()> done;
+        };
+        const Case cases[] = {
+            {"Press selects", "One", QAccessibleActionInterface::pressAction(), selects(L"One")},
+            {"set-focus selects", "Many", QAccessibleActionInterface::setFocusAction(), selects(L"Many")},
+            {"Toggle opens", "One", QAccessibleActionInterface::toggleAction(), opens("One", true)},
+            {"and folds", "One", QAccessibleActionInterface::toggleAction(), opens("One", false)},
+            {"Toggle opens many", "Many", QAccessibleActionInterface::toggleAction(), opens("Many", true)},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            op.SetFocus(IDOK);
+            QAccessibleInterface* row = RowNamed(accessible, c.row);
+            ASSERT_NE(row, nullptr);
+            ASSERT_TRUE(row->actionInterface()->actionNames().contains(c.action));
+            row->actionInterface()->doAction(c.action);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(c.done());
+            ExpectRowsShown(accessible, tree);
+            EXPECT_EQ(RowNamed(accessible, "Two"), two) << "a row was made anew";
+        }
+
+        // Rows below the viewport are scrolled away; every row stands where Qt draws it.
+        EXPECT_FALSE(RowNamed(accessible, "Tree")->state().invisible);
+        EXPECT_TRUE(RowNamed(accessible, "F49")->state().invisible);
+        for (QModelIndex at = view->model()->index(0, 0); at.isValid(); at = view->indexBelow(at)) {
+            const QString name = view->model()->data(at).toString();
+            if (name == "Tree" || name == "F10" || name == "F49") {
+                SCOPED_TRACE(name.toStdString());
+                const QRect drawn = view->visualRect(at);
+                EXPECT_EQ(RowNamed(accessible, name)->rect(),
+                          QRect(view->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+            }
+        }
+
+        // A deleted item's row goes with it; the others keep their numbers' order.
+        const QAccessible::Id f20 = QAccessible::uniqueId(RowNamed(accessible, "F20"));
+        for (HTREEITEM item : ShownItems(tree)) {
+            if (item->text == L"F20") {
+                SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+                break;
+            }
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QAccessible::accessibleInterface(f20), nullptr);
+        ExpectRowsShown(accessible, tree);
+        EXPECT_EQ(RowNamed(accessible, "Two"), two);
+    });
 }
 
 }  // namespace
