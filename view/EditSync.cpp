@@ -23,11 +23,21 @@ struct EditWidget {
     void (*select)(QWidget*, int anchor, int caret);  // shown positions
 };
 
-// A read-only edit shows the dialog's face behind its text, as the system's does.
-void ShowReadOnly(QWidget* edit, bool readOnly) {
+// A read-only edit shows the dialog's face behind its text, as the system's does. Without the
+// focus an edit draws its selection as plain text, as the system's edits hide theirs (one with
+// ES_NOHIDESEL shows it): only the drawing hides it, the selection stays the model's, which a
+// reader reads.
+void ShowLook(QWidget* edit, bool readOnly, bool selectionShown) {
+    const QPalette own = QApplication::palette(edit);
+    const QBrush base = readOnly ? edit->parentWidget()->palette().window() : own.base();
     QPalette palette = edit->palette();
-    palette.setBrush(QPalette::Base, readOnly ? edit->parentWidget()->palette().window()
-                                              : QApplication::palette(edit).base());
+    palette.setBrush(QPalette::Base, base);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setBrush(group, QPalette::Highlight,
+                         selectionShown ? own.brush(group, QPalette::Highlight) : base);
+        palette.setBrush(group, QPalette::HighlightedText,
+                         own.brush(group, selectionShown ? QPalette::HighlightedText : QPalette::Text));
+    }
     edit->setPalette(palette);
 }
 
@@ -43,10 +53,8 @@ void Sync(HWND hwnd, QWidget* widget, const EditWidget& edit) {
     }
     const bool readOnly = (hwnd->style & ES_READONLY) != 0;
     edit.setReadOnly(widget, readOnly);
-    ShowReadOnly(widget, readOnly);
-    // Without the focus the edit draws no selection, as the system's edits hide theirs.
-    const int anchor = IsSelectionShown(hwnd) ? hwnd->anchor : hwnd->caret;
-    edit.select(widget, ShownIndex(hwnd->text, anchor), ShownIndex(hwnd->text, hwnd->caret));
+    ShowLook(widget, readOnly, IsSelectionShown(hwnd));
+    edit.select(widget, ShownIndex(hwnd->text, hwnd->anchor), ShownIndex(hwnd->text, hwnd->caret));
 }
 
 // The line edit removes what its caret or selection already marks as Backspace, Delete or

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,9 +304,23 @@ void SyncMultiLineEdit(HWND hwnd, QWidget* widget) {
     SyncPlainTextEdit(hwnd, static_cast<QPlainTextEdit*>(widget));
 }
 
+// A line edit whose selection is the model's: Qt's drops its own when the focus leaves (a
+// reader would hear it unselected); this one keeps it, as Qt's does when its window goes
+// inactive, and draws it hidden as the model says (EditSync.h).
+class ModelLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        QFocusEvent kept(event->type(), Qt::ActiveWindowFocusReason);
+        QLineEdit::focusOutEvent(&kept);
+    }
+};
+
 bool TakesEdit(HWND hwnd) { return RowOf(hwnd).typable; }
 QWidget* CreateEdit(HWND hwnd, QWidget* parent, ActFunction) {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new ModelLineEdit(parent);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setFrame(Has(hwnd, WS_BORDER));
     RouteMouse(edit);

@@ -130,18 +130,29 @@ void ListenAsAReader() {
     accessibility->setActive(true);
 }
 
+// Qt moves a widget's focus (and tells of it) only in the active window.
+void ActivateTheWindow() {
+    QWidget* window = QApplication::activeModalWidget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
 // What the presses on control `id` of the window `show` shows are heard as, once `before` has
-// run on the window.
+// run on the window (up to the last press: not the window's end).
 std::string Heard(int id, const std::vector<Press>& presses, const std::function<void()>& show,
                   const std::function<void(WindowOperator&)>& before, Hears hears = Hears::Text) {
     std::string heard;
+    std::string pressed;
     std::unique_ptr<Recorder> recorder;
-    PressOnWidgets(presses, show, [&](WindowOperator& op) {
-        before(op);
-        recorder = std::make_unique<Recorder>(
-            view::WindowMirror::Instance().WidgetOf(op.Control(id)), &heard, hears);
-    });
-    return heard;
+    PressOnWidgets(
+        presses, show,
+        [&](WindowOperator& op) {
+            before(op);
+            recorder = std::make_unique<Recorder>(
+                view::WindowMirror::Instance().WidgetOf(op.Control(id)), &heard, hears);
+        },
+        [&](WindowOperator&) { pressed = heard; });
+    return pressed;
 }
 
 TEST(TextEventsTest, EachKeyIsHeardAsJustWhatItChanged) {
@@ -187,6 +198,10 @@ TEST(TextEventsTest, EachKeyIsHeardAsJustWhatItChanged) {
          {K(Qt::Key_V, Qt::ControlModifier)}, "insert 2 \"xy\"; caret 4"},
         {"multi-line: Shift+End and Home", kMemo, L"ab\r\ncd", 0, 0, L"",
          {shift(Qt::Key_End), K(Qt::Key_Home)}, "select 0,2; caret 2; select 0,0; caret 0"},
+        // Leaving an edit hides its selection on screen; the model keeps it, and so does the
+        // reader's edit: nothing is unselected.
+        {"Tab away from a selection", kName, L"abcd", 0, 4, L"", {K(Qt::Key_Tab)}, ""},
+        {"multi-line: Tab away from a selection", kMemo, L"ab\r\ncd", 0, 6, L"", {K(Qt::Key_Tab)}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +214,7 @@ TEST(TextEventsTest, EachKeyIsHeardAsJustWhatItChanged) {
             op.SetFocus(c.edit);
             op.Type(c.edit, c.text);
             op.SetSelection(c.edit, c.anchor, c.caret);
+            ActivateTheWindow();
         });
         EXPECT_EQ(heard, c.heard);
     }
@@ -240,10 +256,7 @@ TEST(TextEventsTest, TurningThePagesTellsTheCurrentTabAndRenamesNothing) {
                       op.ShowPage(page);  // every page made, so that each switch only shows one
                   }
                   op.SetFocus(IDC_TITLE);
-                  // Qt tells a widget's focus only in the active window.
-                  QWidget* window = QApplication::activeModalWidget();
-                  window->activateWindow();
-                  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                  ActivateTheWindow();
               },
               Hears::TextAndFocus);
     EXPECT_EQ(heard, "focus 1; focus 2; focus 0; focus 1");

@@ -123,16 +123,21 @@ TEST(ValueSelectionTest, AScriptSelectsAndCopiesAValue) {
 }
 
 // The EXIF report keeps its selection in the model when the focus leaves it, and shows it
-// again when the focus comes back.
+// again when the focus comes back. Hidden, it is only drawn as plain text: the widget keeps
+// it, so that a reader reads the model's selection and hears nothing unselected.
 TEST(ValueSelectionTest, AnEditsSelectionShowsOnlyWithTheFocus) {
     using qdprop::ids::exif::IDC_REPORT;
     ASSERT_NE(View(), nullptr);
     TestProfile profile;
-    // After each key: whether the model has a selection in the report, and the widget shows one.
+    // After each key: whether the model has a selection in the report, and the widget draws one.
     std::vector<std::string> states;
     const auto state = [&states](WindowOperator& op) {
         HWND report = op.Control(IDC_REPORT);
-        const bool shown = static_cast<QPlainTextEdit*>(WidgetOf(op, IDC_REPORT))->textCursor().hasSelection();
+        auto* edit = static_cast<QPlainTextEdit*>(WidgetOf(op, IDC_REPORT));
+        EXPECT_EQ(edit->textCursor().hasSelection(), report->anchor != report->caret);
+        const QPalette& palette = edit->palette();
+        const bool shown = edit->textCursor().hasSelection() &&
+                           palette.brush(QPalette::Highlight) != palette.brush(QPalette::Base);
         states.push_back(std::string(report->anchor != report->caret ? "selected" : "none") +
                          (shown ? " shown" : " hidden"));
     };

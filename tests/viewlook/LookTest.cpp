@@ -229,6 +229,64 @@ private slots:
         QVERIFY2(offAfter >= 0 && offAfter < 30, qPrintable(QString("after: %1").arg(offAfter)));
     }
 
+    // An edit draws its selection only while it has the focus, as the system's edits do: the
+    // memo's selected text shows in the palette's highlight, and once the focus leaves it
+    // (the selection staying the model's) as plain text on the edit's face, on a light and a
+    // dark palette.
+    void aSelectionShowsOnlyWithTheFocus_data() {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("light") << QColor(239, 239, 239) << QColor(0, 0, 0);
+        QTest::newRow("dark") << QColor(42, 42, 46) << QColor(230, 230, 230);
+    }
+    void aSelectionShowsOnlyWithTheFocus() {
+        using qdprop::ids::info::IDC_MEMO;
+        using qdprop::ids::info::IDC_TITLE;
+        QFETCH(QColor, window);
+        QFETCH(QColor, text);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(Palette(window, text));
+        TestProfile profile;
+        // After each step: how many of the memo's pixels have a highlight colour.
+        std::vector<int> highlighted;
+        const auto look = [&](WindowOperator& op) {
+            const QImage shot = view::Grab(op.Window());
+            HWND memo = op.Control(IDC_MEMO);
+            const double ratio = shot.devicePixelRatio();
+            const QRect rect(OriginIn(op.Window(), memo) * ratio,
+                             view::WindowMirror::Instance().WidgetOf(memo)->size() * ratio);
+            const QPalette& palette = QApplication::palette();
+            int count = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    count += c == palette.color(QPalette::Active, QPalette::Highlight) ||
+                             c == palette.color(QPalette::Inactive, QPalette::Highlight);
+                }
+            }
+            highlighted.push_back(count);
+        };
+        CStepAgent agent;
+        agent.Then([&](WindowOperator& op) {
+            op.SetFocus(IDC_MEMO);
+            op.Type(IDC_MEMO, L"Harbour at dawn");
+            op.SetSelection(IDC_MEMO, 0, -1);
+            look(op);
+            op.SetFocus(IDC_TITLE);
+            look(op);
+            QCOMPARE(op.Control(IDC_MEMO)->anchor, 0);
+            op.SetFocus(IDC_MEMO);
+            look(op);
+        });
+        OnSampleSheet(agent);
+        QApplication::setPalette(before);
+        QVERIFY2(!agent.HasFailed(), agent.Failure().c_str());
+        QCOMPARE(highlighted.size(), size_t{3});
+        QVERIFY2(highlighted[0] > 100 && highlighted[1] == 0 && highlighted[2] == highlighted[0],
+                 qPrintable(QString("highlighted pixels: %1, %2, %3")
+                                .arg(highlighted[0]).arg(highlighted[1]).arg(highlighted[2])));
+    }
+
     // The frames of edits and lists, multi-line and read-only ones included, show all four
     // sides at this scale (the style's frame of a scroll area fell on half a device pixel).
     void everyFrameHasItsFourSides_data() {
