@@ -27,6 +27,10 @@ int Depth(HTREEITEM item) {
     return depth;
 }
 
+// Whether the item shows a button, without asking the tree's owner: asking would tell the
+// item's children to the window and not to the view, whose button would then be wrong.
+bool MayHaveChildren(HTREEITEM item) { return !item->kids.empty() || item->children != 0; }
+
 class FolderTree;
 const FolderTree* TreeOf(QTreeView* view);
 
@@ -94,7 +98,7 @@ class TreeRow : public TreeChild, public QAccessibleActionInterface {
     // Press and set-focus select the row, as a click does (which focuses the tree).
     QStringList actionNames() const override {
         QStringList names{pressAction(), setFocusAction()};
-        if (isValid() && TreeItemHasChildren(m_tree, m_item)) {
+        if (isValid() && MayHaveChildren(m_item)) {
             names << toggleAction();
         }
         return names;
@@ -332,7 +336,7 @@ QAccessible::State TreeRow::state() const {
     state.focusable = true;
     state.selected = TreeSelection(m_tree) == m_item;
     state.focused = m_view->hasFocus() && ItemOf(m_view->currentIndex()) == m_item;
-    state.expandable = TreeItemHasChildren(m_tree, m_item);
+    state.expandable = MayHaveChildren(m_item);
     state.expanded = (m_item->state & TVIS_EXPANDED) != 0;
     state.invisible = tree->IsScrolledAway(m_item);
     state.disabled = !m_view->isEnabled();
