@@ -3,12 +3,14 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QTreeView>
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "AccessibleRelations.h"
 #include "ViewAgent.h"
+#include "WindowMirror.h"
 #include "platform/afx/TreeControl.h"
 
 namespace view {
@@ -154,19 +156,26 @@ class FolderTree : public QAccessibleWidget {
         }
     }
 
+    // The header, the rows, then the tree's own windows that show (the editor of an item's
+    // text, which stands over its row).
     int childCount() const override {
         Refresh();
-        return static_cast<int>(m_shown.size()) + 1;
+        return static_cast<int>(1 + m_shown.size() + ShownWindows().size());
     }
     QAccessibleInterface* child(int index) const override {
         if (index == 0) {
             return Header();
         }
         Refresh();
-        if (index < 0 || static_cast<size_t>(index) > m_shown.size()) {
+        if (index < 0) {
             return nullptr;
         }
-        return RowOf(m_shown[static_cast<size_t>(index) - 1]);
+        if (const auto at = static_cast<size_t>(index); at <= m_shown.size()) {
+            return RowOf(m_shown[at - 1]);
+        }
+        const std::vector<QAccessibleInterface*> windows = ShownWindows();
+        const size_t at = static_cast<size_t>(index) - 1 - m_shown.size();
+        return at < windows.size() ? windows[at] : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (child == nullptr) {
@@ -175,12 +184,13 @@ class FolderTree : public QAccessibleWidget {
         if (m_header != 0 && child == QAccessible::accessibleInterface(m_header)) {
             return 0;
         }
-        const auto* row = dynamic_cast<const TreeRow*>(child);
-        if (row == nullptr || child->parent() != this) {
-            return -1;
+        if (const auto* row = dynamic_cast<const TreeRow*>(child); row != nullptr) {
+            const int at = child->parent() == this ? Position(row->Item()) : -1;
+            return at >= 0 ? at + 1 : -1;
         }
-        const int at = Position(row->Item());
-        return at >= 0 ? at + 1 : -1;
+        const std::vector<QAccessibleInterface*> windows = ShownWindows();
+        const auto at = std::find(windows.begin(), windows.end(), child);
+        return at != windows.end() ? static_cast<int>(1 + m_shown.size() + (at - windows.begin())) : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         QTreeView* view = View();
@@ -230,6 +240,20 @@ class FolderTree : public QAccessibleWidget {
 
   private:
     QTreeView* View() const { return static_cast<QTreeView*>(widget()); }
+
+    std::vector<QAccessibleInterface*> ShownWindows() const {
+        std::vector<QAccessibleInterface*> shown;
+        if (!IsWindow(m_tree)) {
+            return shown;
+        }
+        for (HWND window : m_tree->children) {
+            QWidget* widget = WindowMirror::Instance().WidgetOf(window);
+            if (widget != nullptr && widget->isVisible()) {
+                shown.push_back(QAccessible::queryAccessibleInterface(widget));
+            }
+        }
+        return shown;
+    }
 
     // The first and last shown rows the viewport holds, in part or whole.
     std::pair<int, int> RowsInViewport() const {

@@ -1,5 +1,5 @@
 // A tree window's widget (FolderTreeWidget.h) as a screen reader finds it: a tree whose
-// children are the shown rows, numbered as QTreeView numbers them in the focus and selection
+// children are the shown rows (then the editor of an item's text while it shows), numbered as QTreeView numbers them in the focus and selection
 // events it sends itself (child 0 is its header, hidden here; shown row r is child r + 1), so
 // those events name the right row. A row is made the first time a reader asks for it and kept
 // while its item lives: a reader's row never turns invalid under it, and no key, selection or

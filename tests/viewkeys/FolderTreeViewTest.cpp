@@ -171,6 +171,11 @@ TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
                 const QModelIndex row = view->currentIndex();
                 EXPECT_TRUE(editor->geometry().contains(
                     view->visualRect(row).center() + view->viewport()->pos()));
+                // A reader finds it inside the tree, after the rows.
+                QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(editor);
+                EXPECT_EQ(edit->parent(), accessible);
+                EXPECT_EQ(accessible->indexOfChild(edit), accessible->childCount() - 1);
+                EXPECT_EQ(accessible->child(accessible->childCount() - 1), edit);
             }
             goneWhileOpen = gone;
         });
