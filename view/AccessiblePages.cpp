@@ -6,9 +6,9 @@
 #include <QTabWidget>
 #include <vector>
 
+#include "HeldBackEvents.h"
 #include "ViewAgent.h"
 #include "WindowMirror.h"
-#include "platform/afx/Accessibility.h"
 #include "platform/afx/Navigation.h"
 #include "platform/afx/WindowClasses.h"
 
@@ -143,12 +143,6 @@ public:
         }
         return nullptr;
     }
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name && IsWindow(m_sheet)) {
-            return QString::fromStdWString(AccessibleName(TabsOf(m_sheet)));
-        }
-        return QAccessibleWidget::text(kind);
-    }
 
 private:
     HWND m_sheet;
@@ -195,6 +189,20 @@ bool IsPageWidget(const QObject* object) {
     const WindowMirror& mirror = WindowMirror::Instance();
     HWND hwnd = mirror.WindowOf(object);
     return hwnd != nullptr && IsPage(hwnd) && mirror.WidgetOf(hwnd) == object;
+}
+
+void FocusTabs(QWidget* widget) {
+    auto* tabs = static_cast<QTabWidget*>(widget);
+    QTabBar* bar = tabs->tabBar();
+    if (bar->hasFocus()) {
+        return;
+    }
+    HoldingBack(bar, QAccessible::Focus, [tabs] { tabs->setFocus(Qt::TabFocusReason); });
+    if (bar->hasFocus() && bar->currentIndex() >= 0) {
+        QAccessibleEvent event(bar, QAccessible::Focus);
+        event.setChild(bar->currentIndex());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QAccessibleInterface* PageInterface(QObject* object) {

@@ -6,6 +6,7 @@
 
 class QAccessibleInterface;
 class QObject;
+class QWidget;
 
 namespace view {
 
@@ -13,5 +14,8 @@ namespace view {
 QAccessibleInterface* PageInterface(QObject* object);
 // Whether the object is the widget of a sheet's page (it hangs under the tabs, not the sheet).
 bool IsPageWidget(const QObject* object);
+// Gives Qt's focus to a sheet's tabs (their widget): a reader hears the current page tab take
+// it, as a tab bar tells the tab chosen while it has the focus, not the bar as a whole.
+void FocusTabs(QWidget* tabs);
 
 }  // namespace view

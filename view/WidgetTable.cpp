@@ -14,11 +14,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "AccessiblePages.h"
 #include "DeviceFrame.h"
 #include "EditSync.h"
 #include "EditText.h"
 #include "MessageIcon.h"
 #include "FolderTreeWidget.h"
+#include "HeldBackEvents.h"
 #include "OwnerDrawWidget.h"
 #include "ValueLabel.h"
 #include "ViewRuntime.h"
@@ -39,6 +41,17 @@ bool Has(HWND hwnd, DWORD bits) { return (hwnd->style & bits) == bits; }
 QString Text(HWND hwnd) { return QString::fromStdWString(hwnd->text); }
 // A caption with the letter of its access key marked for the style to underline.
 QString Caption(HWND hwnd) { return QString::fromStdWString(CaptionWithAccessKey(hwnd)); }
+// Shows a button's or group box's caption through `set`. Its accessible name is the model's,
+// which the mirror sets and Qt tells when it changes; Qt's own NameChanged for a new caption is
+// held back, so that a letter moving as a page's captions come and go renames nothing.
+template <typename Set>
+void ShowCaption(QWidget* widget, Set set) {
+    if (widget->accessibleName().isEmpty()) {
+        set();  // named by its caption until the mirror names it
+    } else {
+        HoldingBack(widget, QAccessible::NameChanged, set);
+    }
+}
 
 // A scroll area's border, when the window has one, on whole device pixels.
 void Frame(QAbstractScrollArea* area, HWND hwnd, FrameLook look) {
@@ -183,7 +196,7 @@ QWidget* CreatePushButton(HWND hwnd, QWidget* parent, ActFunction act) {
 }
 void SyncPushButton(HWND hwnd, QWidget* widget) {
     auto* button = static_cast<QPushButton*>(widget);
-    button->setText(Caption(hwnd));
+    ShowCaption(button, [button, hwnd] { button->setText(Caption(hwnd)); });
     button->setDefault(ButtonTypeOf(hwnd) == ButtonType::DefaultPush);
 }
 
@@ -195,7 +208,7 @@ QWidget* CreateCheckBox(HWND hwnd, QWidget* parent, ActFunction act) {
 }
 void SyncCheckBox(HWND hwnd, QWidget* widget) {
     auto* box = static_cast<QCheckBox*>(widget);
-    box->setText(Caption(hwnd));
+    ShowCaption(box, [box, hwnd] { box->setText(Caption(hwnd)); });
     box->setChecked(hwnd->check == BST_CHECKED);
 }
 
@@ -212,7 +225,8 @@ QWidget* CreateGroupBox(HWND, QWidget* parent, ActFunction) {
     return group;
 }
 void SyncGroupBox(HWND hwnd, QWidget* widget) {
-    static_cast<QGroupBox*>(widget)->setTitle(Caption(hwnd));
+    auto* group = static_cast<QGroupBox*>(widget);
+    ShowCaption(group, [group, hwnd] { group->setTitle(Caption(hwnd)); });
 }
 
 bool TakesOwnerDraw(HWND hwnd) { return ButtonTypeOf(hwnd) == ButtonType::OwnerDraw; }
@@ -500,7 +514,7 @@ void SyncDate(HWND hwnd, QWidget* widget) {
 const WidgetKind kKinds[] = {
     {"window", TakesTopLevel, CreateTopLevel, SyncTopLevel},
     {"page", TakesPage, CreatePlain, SyncNothing},
-    {"tabs", TakesTabs, CreateTabs, SyncTabs, nullptr, MouseOnTabs},
+    {"tabs", TakesTabs, CreateTabs, SyncTabs, nullptr, MouseOnTabs, FocusTabs},
     {"push button", TakesPushButton, CreatePushButton, SyncPushButton},
     {"check box", TakesCheckBox, CreateCheckBox, SyncCheckBox},
     {"group box", TakesGroupBox, CreateGroupBox, SyncGroupBox},

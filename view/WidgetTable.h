@@ -35,6 +35,8 @@ struct WidgetKind {
     // What the mouse on the part the row routed means (an action run through `act`); true
     // when the model took the input, so that the widget never sees it. Null: nothing routed.
     bool (*mouse)(HWND hwnd, QWidget* part, const MouseInput& input, ActFunction act) = nullptr;
+    // How the widget takes Qt's focus when its window takes the model's; null: setFocus.
+    void (*focus)(QWidget* widget) = nullptr;
 };
 
 // The first row that takes the window; every window has one.

@@ -81,7 +81,7 @@ bool IsOnlyTextBox(HWND control) {
 
 std::wstring OwnName(HWND control) {
     if (IsKind(control, WindowKind::Tabs)) {
-        return TopLevelOf(control)->text;  // the tabs of the sheet its caption names
+        return std::wstring();  // a reader names the tab that takes the focus, as a tab bar
     }
     if (const int tab = TabOfPage(control); tab >= 0) {
         return WithoutMnemonic(TabsOf(control->parent)->items[static_cast<size_t>(tab)]);

@@ -15,9 +15,9 @@ AccessibleRole AccessibleRoleOf(HWND control);
 HWND LabelOf(HWND control);
 // The group box whose frame holds the control (the smallest of its window's), or null.
 HWND GroupOf(HWND control);
-// The control's name, as shown ("&" markers removed): a caption's own text; a sheet's tabs the
-// sheet's caption, each page its tab's text; a field's label
-// (LabelOf), else, for the one text box of a page or dialog, the window's caption. A button
+// The control's name, as shown ("&" markers removed): a caption's own text; a sheet's tabs none
+// (a reader is told the current tab when they take the focus), each page its tab's text; a
+// field's label (LabelOf), else, for the one text box of a page or dialog, the window's caption. A button
 // whose name another button of the same window has too says which field it serves: "Author:
 // +/-" for the "+/-" after the field that "Author :" names. Empty when nothing names it.
 std::wstring AccessibleName(HWND control);

@@ -6,12 +6,12 @@
 Runs `qdprop file PICTURE --gui` and `qdprop folder DIR --gui` on an X server, a D-Bus session
 and an accessibility bus of its own (all stopped at the end) and walks the windows with pyatspi
 as a reader would: the sheet's three pages reached with Ctrl+Tab (each tab current, its page's
-controls named, no name twice), a character typed into the memo heard as one inserted character,
-the caret's move and a selection told, Backspace heard as the character removed and no name sent
-again; the Author glossary (a letter typed into its Name box heard as one inserted letter, a name
-the reader inserts typed, the warning for a name added twice an alert whose icon reads
-"Warning"); the folder dialog, Inbox Settings (its path boxes labelled by their check boxes) and
-the folder chooser it opens (named controls, modal dialogs; the chooser's tree: the folder it
+controls named, no name twice, the focus told on the tab now current), a character typed into
+the memo heard as one inserted character, the caret's move and a selection told, Backspace
+heard as the character removed and no name sent again; the Author glossary (a letter typed
+into its Name box heard as one inserted letter, a name the reader inserts typed, the warning
+for a name added twice an alert whose icon reads "Warning"); the folder dialog, Inbox Settings
+(its path boxes labelled by their check boxes) and the folder chooser it opens (named controls, modal dialogs; the chooser's tree: the folder it
 opens on selected and focused, a reader's "focus here" and Down on its rows, and no object the
 reader held lost), and the message box the folder dialog shows (an alert whose text can be
 read, with no icon).
@@ -286,8 +286,14 @@ class Walk:
         # Ctrl+Tab goes round the three pages and back to the first.
         for page in ["Information", "File Content", "EXIF", "Information"]:
             if self.current_tab(tabs) != page:
+                self.heard.clear()
                 self.press_until(sheet, "ctrl+Tab", "the tab \"%s\" current after Ctrl+Tab" % page,
                                  lambda: self.current_tab(tabs) == page)
+                # The tabs took the focus (from a page's control the first time): the reader
+                # is told the tab now current has it, not the tab list.
+                self.wait_for("the focus told on the tab \"%s\", not on %s" %
+                              (page, self.focus_heard()),
+                              lambda: self.focus_heard() == ("page tab", page))
             shown = [tab.name for tab in tabs if tab is not None and
                      self.state(tab, S.STATE_SHOWING)]
             if shown != ["Information", "File Content", "EXIF"]:
@@ -339,6 +345,11 @@ class Walk:
                       lambda: self.state(obj, self.pyatspi.STATE_FOCUSED))
         self.settle(0.5)
         self.heard.clear()
+
+    def focus_heard(self):
+        """The (role, name) of the object last heard taking the focus, or None."""
+        taken = [source for kind, source, _, _, _ in self.heard if kind.startswith("focus")]
+        return taken[-1] if taken else None
 
     def heard_from(self, obj, prefix):
         """The events of kinds starting with `prefix` heard from the control, as (kind, start,

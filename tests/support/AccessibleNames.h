@@ -21,9 +21,10 @@ inline std::map<int, std::wstring> AccessibleNames(HWND window) {
     for (HWND control : ControlOrder(window)) {
         const bool own = control->parent == window || control->parent == page;
         const auto focusable = RowOf(control).focusable;
-        // The preview and its marks are pictures whose templates give them no name.
+        // The preview and its marks are pictures whose templates give them no name; the tabs
+        // are heard as the current tab, whose name is its text.
         if (!own || !IsWindowVisible(control) || focusable == nullptr || !focusable(control) ||
-            AccessibleRoleOf(control) == AccessibleRole::Graphic) {
+            AccessibleRoleOf(control) == AccessibleRole::Graphic || IsKind(control, WindowKind::Tabs)) {
             continue;
         }
         const std::wstring name = AccessibleName(control);

@@ -1,11 +1,14 @@
-// What a screen reader hears while a person edits: the accessibility events the view's edits
-// send for each key (recorded with Qt's update handler) are those of just the characters the
-// key inserted or removed, the caret's move and the selection, and no control is renamed.
+// What a screen reader hears while a person edits or turns the sheet's pages: the accessibility
+// events the view sends for each key (recorded with Qt's update handler) are those of just the
+// characters the key inserted or removed, the caret's move and the selection, the focus on the
+// tab now current, and no control is renamed.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextCursor>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -19,6 +22,7 @@
 #include "WidgetPresses.h"
 #include "app/qdprop/DocumentRecord.h"
 #include "platform/afx/Clipboard.h"
+#include "platform/afx/PropertySheet.h"
 #include "qdprop/ControlIds.h"
 #include "qdprop/ShowFileProp.h"
 #include "support/KeyDialog.h"
@@ -32,13 +36,19 @@ namespace {
 using namespace keydialog;
 using namespace keypresses;
 
-// Records, while it lives, the text events of one widget as words ("insert 5 "x"", "remove 4
-// "o"", "caret 6", "select 1,4") and every name change of any object ("name"), joined by "; ".
+// What a recorder takes of its widget besides its text events.
+enum class Hears { Text, TextAndFocus };
+
+// Records, while it lives, the text events of one widget and of the parts inside it as words
+// ("insert 5 "x"", "remove 4 "o"", "caret 6", "select 1,4"), with `Hears::TextAndFocus` its
+// focus events too ("focus", or "focus 2" for its third child), and every name change of any
+// object ("name"), joined by "; ".
 class Recorder {
 public:
-    Recorder(const QObject* edit, std::string* heard) {
+    Recorder(const QObject* edit, std::string* heard, Hears hears) {
         s_edit = edit;
         s_heard = heard;
+        s_focus = hears == Hears::TextAndFocus;
         s_previous = QAccessible::installUpdateHandler(Record);
     }
     ~Recorder() {
@@ -84,14 +94,29 @@ private:
                        std::to_string(e->selectionEnd());
                 break;
             }
+            case QAccessible::Focus:
+                if (!s_focus) {
+                    break;
+                }
+                word = event->child() >= 0 ? "focus " + std::to_string(event->child()) : "focus";
+                break;
             default:
                 break;
         }
-        if (s_heard != nullptr && !word.empty() && (word == "name" || event->object() == s_edit)) {
+        if (s_heard != nullptr && !word.empty() && (word == "name" || IsWatched(event->object()))) {
             *s_heard += (s_heard->empty() ? "" : "; ") + word;
         }
     }
+    static bool IsWatched(const QObject* object) {
+        for (; object != nullptr; object = object->parent()) {
+            if (object == s_edit) {
+                return true;
+            }
+        }
+        return false;
+    }
     static inline const QObject* s_edit = nullptr;
+    static inline bool s_focus = false;
     static inline std::string* s_heard = nullptr;
     static inline QAccessible::UpdateHandler s_previous = nullptr;
 };
@@ -105,16 +130,16 @@ void ListenAsAReader() {
     accessibility->setActive(true);
 }
 
-// What the presses on edit `id` of the window `show` shows are heard as, once `before` has
+// What the presses on control `id` of the window `show` shows are heard as, once `before` has
 // run on the window.
 std::string Heard(int id, const std::vector<Press>& presses, const std::function<void()>& show,
-                  const std::function<void(WindowOperator&)>& before) {
+                  const std::function<void(WindowOperator&)>& before, Hears hears = Hears::Text) {
     std::string heard;
     std::unique_ptr<Recorder> recorder;
     PressOnWidgets(presses, show, [&](WindowOperator& op) {
         before(op);
         recorder = std::make_unique<Recorder>(
-            view::WindowMirror::Instance().WidgetOf(op.Control(id)), &heard);
+            view::WindowMirror::Instance().WidgetOf(op.Control(id)), &heard, hears);
     });
     return heard;
 }
@@ -196,6 +221,34 @@ TEST(TextEventsTest, TypingOnTheSheetRenamesNothing) {
                      "caret 0");
 }
 
+// Ctrl+Tab from a page's control gives the tabs the focus: a reader hears the tab now current
+// take it; Ctrl+Tab on the tabs moves it to the next. The captions whose letters come and go
+// with the pages (Cancel's moves) rename nothing.
+TEST(TextEventsTest, TurningThePagesTellsTheCurrentTabAndRenamesNothing) {
+    using qdprop::ids::info::IDC_TITLE;
+    ListenAsAReader();
+    TestProfile profile;
+    FilePropRecord record;
+    std::string error;
+    ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
+    const Press next = K(Qt::Key_Tab, Qt::ControlModifier);
+    const std::string heard =
+        Heard(AFX_IDC_TAB_CONTROL, {next, next, next, K(Qt::Key_Tab), next},
+              [&record] { ShowFileProp(nullptr, &record, TRUE); },
+              [](WindowOperator& op) {
+                  for (const int page : {1, 2, 0}) {
+                      op.ShowPage(page);  // every page made, so that each switch only shows one
+                  }
+                  op.SetFocus(IDC_TITLE);
+                  // Qt tells a widget's focus only in the active window.
+                  QWidget* window = QApplication::activeModalWidget();
+                  window->activateWindow();
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+              },
+              Hears::TextAndFocus);
+    EXPECT_EQ(heard, "focus 1; focus 2; focus 0; focus 1");
+}
+
 // Setting a multi-line edit's text whole joins Qt's own telling to it again; the next change
 // is still told once, with the characters that went.
 TEST(TextEventsTest, AMultiLineEditTellsWhatWentAfterItsTextWasSetWhole) {
@@ -205,7 +258,7 @@ TEST(TextEventsTest, AMultiLineEditTellsWhatWentAfterItsTextWasSetWhole) {
     edit.setPlainText("ab\ncd");
     std::string heard;
     {
-        Recorder recorder(&edit, &heard);
+        Recorder recorder(&edit, &heard, Hears::Text);
         view::TellTextChangesOf(&edit);
         QTextCursor cursor(edit.document());
         cursor.setPosition(1);
