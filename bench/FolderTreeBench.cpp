@@ -140,7 +140,8 @@ double TimeReaderKeys(const std::wstring& folder, int keys) {
             op.PressKey(Key::Down);
             QApplication::processEvents();
         }
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / keys;
+        const auto spent = std::chrono::steady_clock::now() - start;
+        seconds = std::chrono::duration<double>(spent).count() / keys;
         op.Click(IDCANCEL);
     });
     {
@@ -194,7 +195,9 @@ void Reader(benchmark::State& state) {
 BENCHMARK(Reading)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Headless)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(View)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Reader)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each iteration opens the folder again, untimed: a few are enough for 200 keys each.
+BENCHMARK(Reader)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(3)->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

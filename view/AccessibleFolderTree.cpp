@@ -31,7 +31,9 @@ int Depth(HTREEITEM item) {
 
 // Whether the item shows a button, without asking the tree's owner: asking would tell the
 // item's children to the window and not to the view, whose button would then be wrong.
-bool MayHaveChildren(HTREEITEM item) { return !item->kids.empty() || item->children != 0; }
+bool MayHaveChildren(HTREEITEM item) {
+    return !item->kids.empty() || item->children != 0;
+}
 
 class FolderTree;
 const FolderTree* TreeOf(QTreeView* view);
@@ -79,7 +81,8 @@ class TreeHeader : public TreeChild {
 // One item's row. Its item lives at least as long as it: the tree deletes the row first.
 class TreeRow : public TreeChild, public QAccessibleActionInterface {
   public:
-    TreeRow(QTreeView* view, HWND tree, HTREEITEM item) : TreeChild(view), m_tree(tree), m_item(item) {}
+    TreeRow(QTreeView* view, HWND tree, HTREEITEM item)
+        : TreeChild(view), m_tree(tree), m_item(item) {}
 
     HTREEITEM Item() const { return m_item; }
 
@@ -87,7 +90,8 @@ class TreeRow : public TreeChild, public QAccessibleActionInterface {
         return !m_view.isNull() && IsWindow(m_tree) && IsTreeItem(m_tree, m_item);
     }
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name && isValid() ? QString::fromStdWString(m_item->text) : QString();
+        return kind == QAccessible::Name && isValid() ? QString::fromStdWString(m_item->text)
+                                                      : QString();
     }
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
@@ -126,7 +130,8 @@ class TreeRow : public TreeChild, public QAccessibleActionInterface {
 
 class FolderTree : public QAccessibleWidget {
   public:
-    FolderTree(QTreeView* view, HWND tree) : QAccessibleWidget(view, QAccessible::Tree), m_tree(tree) {
+    FolderTree(QTreeView* view, HWND tree)
+        : QAccessibleWidget(view, QAccessible::Tree), m_tree(tree) {
         // The shown rows are taken again after any change of which rows there are or which
         // are open; a selection, a key or a renamed item changes none of them.
         const auto stale = [this] { m_stale = true; };
@@ -190,7 +195,8 @@ class FolderTree : public QAccessibleWidget {
         }
         const std::vector<QAccessibleInterface*> windows = ShownWindows();
         const auto at = std::find(windows.begin(), windows.end(), child);
-        return at != windows.end() ? static_cast<int>(1 + m_shown.size() + (at - windows.begin())) : -1;
+        return at != windows.end() ? static_cast<int>(1 + m_shown.size() + (at - windows.begin()))
+                                   : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         QTreeView* view = View();
@@ -311,8 +317,9 @@ class FolderTree : public QAccessibleWidget {
     QAccessibleInterface* RowOf(HTREEITEM item) const {
         auto at = m_rows.find(item);
         if (at == m_rows.end()) {
-            at = m_rows.emplace(item, QAccessible::registerAccessibleInterface(
-                                          new TreeRow(View(), m_tree, item)))
+            at = m_rows
+                     .emplace(item, QAccessible::registerAccessibleInterface(
+                                        new TreeRow(View(), m_tree, item)))
                      .first;
         }
         return QAccessible::accessibleInterface(at->second);
