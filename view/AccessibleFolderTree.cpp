@@ -3,12 +3,14 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QTreeView>
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "AccessibleRelations.h"
 #include "ViewAgent.h"
+#include "WindowMirror.h"
 #include "platform/afx/TreeControl.h"
 
 namespace view {
@@ -25,6 +27,12 @@ int Depth(HTREEITEM item) {
         ++depth;
     }
     return depth;
+}
+
+// Whether the item shows a button, without asking the tree's owner: asking would tell the
+// item's children to the window and not to the view, whose button would then be wrong.
+bool MayHaveChildren(HTREEITEM item) {
+    return !item->kids.empty() || item->children != 0;
 }
 
 class FolderTree;
@@ -73,7 +81,8 @@ class TreeHeader : public TreeChild {
 // One item's row. Its item lives at least as long as it: the tree deletes the row first.
 class TreeRow : public TreeChild, public QAccessibleActionInterface {
   public:
-    TreeRow(QTreeView* view, HWND tree, HTREEITEM item) : TreeChild(view), m_tree(tree), m_item(item) {}
+    TreeRow(QTreeView* view, HWND tree, HTREEITEM item)
+        : TreeChild(view), m_tree(tree), m_item(item) {}
 
     HTREEITEM Item() const { return m_item; }
 
@@ -81,7 +90,8 @@ class TreeRow : public TreeChild, public QAccessibleActionInterface {
         return !m_view.isNull() && IsWindow(m_tree) && IsTreeItem(m_tree, m_item);
     }
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name && isValid() ? QString::fromStdWString(m_item->text) : QString();
+        return kind == QAccessible::Name && isValid() ? QString::fromStdWString(m_item->text)
+                                                      : QString();
     }
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::TreeItem; }
@@ -94,7 +104,7 @@ class TreeRow : public TreeChild, public QAccessibleActionInterface {
     // Press and set-focus select the row, as a click does (which focuses the tree).
     QStringList actionNames() const override {
         QStringList names{pressAction(), setFocusAction()};
-        if (isValid() && TreeItemHasChildren(m_tree, m_item)) {
+        if (isValid() && MayHaveChildren(m_item)) {
             names << toggleAction();
         }
         return names;
@@ -120,7 +130,8 @@ class TreeRow : public TreeChild, public QAccessibleActionInterface {
 
 class FolderTree : public QAccessibleWidget {
   public:
-    FolderTree(QTreeView* view, HWND tree) : QAccessibleWidget(view, QAccessible::Tree), m_tree(tree) {
+    FolderTree(QTreeView* view, HWND tree)
+        : QAccessibleWidget(view, QAccessible::Tree), m_tree(tree) {
         // The shown rows are taken again after any change of which rows there are or which
         // are open; a selection, a key or a renamed item changes none of them.
         const auto stale = [this] { m_stale = true; };
@@ -150,19 +161,26 @@ class FolderTree : public QAccessibleWidget {
         }
     }
 
+    // The header, the rows, then the tree's own windows that show (the editor of an item's
+    // text, which stands over its row).
     int childCount() const override {
         Refresh();
-        return static_cast<int>(m_shown.size()) + 1;
+        return static_cast<int>(1 + m_shown.size() + ShownWindows().size());
     }
     QAccessibleInterface* child(int index) const override {
         if (index == 0) {
             return Header();
         }
         Refresh();
-        if (index < 0 || static_cast<size_t>(index) > m_shown.size()) {
+        if (index < 0) {
             return nullptr;
         }
-        return RowOf(m_shown[static_cast<size_t>(index) - 1]);
+        if (const auto at = static_cast<size_t>(index); at <= m_shown.size()) {
+            return RowOf(m_shown[at - 1]);
+        }
+        const std::vector<QAccessibleInterface*> windows = ShownWindows();
+        const size_t at = static_cast<size_t>(index) - 1 - m_shown.size();
+        return at < windows.size() ? windows[at] : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (child == nullptr) {
@@ -171,12 +189,14 @@ class FolderTree : public QAccessibleWidget {
         if (m_header != 0 && child == QAccessible::accessibleInterface(m_header)) {
             return 0;
         }
-        const auto* row = dynamic_cast<const TreeRow*>(child);
-        if (row == nullptr || child->parent() != this) {
-            return -1;
+        if (const auto* row = dynamic_cast<const TreeRow*>(child); row != nullptr) {
+            const int at = child->parent() == this ? Position(row->Item()) : -1;
+            return at >= 0 ? at + 1 : -1;
         }
-        const int at = Position(row->Item());
-        return at >= 0 ? at + 1 : -1;
+        const std::vector<QAccessibleInterface*> windows = ShownWindows();
+        const auto at = std::find(windows.begin(), windows.end(), child);
+        return at != windows.end() ? static_cast<int>(1 + m_shown.size() + (at - windows.begin()))
+                                   : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         QTreeView* view = View();
@@ -226,6 +246,20 @@ class FolderTree : public QAccessibleWidget {
 
   private:
     QTreeView* View() const { return static_cast<QTreeView*>(widget()); }
+
+    std::vector<QAccessibleInterface*> ShownWindows() const {
+        std::vector<QAccessibleInterface*> shown;
+        if (!IsWindow(m_tree)) {
+            return shown;
+        }
+        for (HWND window : m_tree->children) {
+            QWidget* widget = WindowMirror::Instance().WidgetOf(window);
+            if (widget != nullptr && widget->isVisible()) {
+                shown.push_back(QAccessible::queryAccessibleInterface(widget));
+            }
+        }
+        return shown;
+    }
 
     // The first and last shown rows the viewport holds, in part or whole.
     std::pair<int, int> RowsInViewport() const {
@@ -283,8 +317,9 @@ class FolderTree : public QAccessibleWidget {
     QAccessibleInterface* RowOf(HTREEITEM item) const {
         auto at = m_rows.find(item);
         if (at == m_rows.end()) {
-            at = m_rows.emplace(item, QAccessible::registerAccessibleInterface(
-                                          new TreeRow(View(), m_tree, item)))
+            at = m_rows
+                     .emplace(item, QAccessible::registerAccessibleInterface(
+                                        new TreeRow(View(), m_tree, item)))
                      .first;
         }
         return QAccessible::accessibleInterface(at->second);
@@ -332,7 +367,7 @@ QAccessible::State TreeRow::state() const {
     state.focusable = true;
     state.selected = TreeSelection(m_tree) == m_item;
     state.focused = m_view->hasFocus() && ItemOf(m_view->currentIndex()) == m_item;
-    state.expandable = TreeItemHasChildren(m_tree, m_item);
+    state.expandable = MayHaveChildren(m_item);
     state.expanded = (m_item->state & TVIS_EXPANDED) != 0;
     state.invisible = tree->IsScrolledAway(m_item);
     state.disabled = !m_view->isEnabled();

@@ -171,6 +171,11 @@ TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
                 const QModelIndex row = view->currentIndex();
                 EXPECT_TRUE(editor->geometry().contains(
                     view->visualRect(row).center() + view->viewport()->pos()));
+                // A reader finds it inside the tree, after the rows.
+                QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(editor);
+                EXPECT_EQ(edit->parent(), accessible);
+                EXPECT_EQ(accessible->indexOfChild(edit), accessible->childCount() - 1);
+                EXPECT_EQ(accessible->child(accessible->childCount() - 1), edit);
             }
             goneWhileOpen = gone;
         });
@@ -186,7 +191,7 @@ TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
 // The window's shown items (those whose parents are all open), in the order shown.
 std::vector<HTREEITEM> ShownItems(HWND tree) {
     std::vector<HTREEITEM> shown;
-    std::function<void(const std::vector<HTREEITEM>&)> add = [&](const std::vector<HTREEITEM>& items) {
+    std::function<void(const std::vector<HTREEITEM>&)> add = [&](const auto& items) {
         for (HTREEITEM item : items) {
             shown.push_back(item);
             if ((item->state & TVIS_EXPANDED) != 0) {
@@ -268,12 +273,15 @@ TEST(FolderTreeViewTest, AReadersRowsAreTheShownFoldersAndActAsClicks) {
             QString action;
             std::function<bool()> done;
         };
+        const QString press = QAccessibleActionInterface::pressAction();
+        const QString setFocus = QAccessibleActionInterface::setFocusAction();
+        const QString toggle = QAccessibleActionInterface::toggleAction();
         const Case cases[] = {
-            {"Press selects", "One", QAccessibleActionInterface::pressAction(), selects(L"One")},
-            {"set-focus selects", "Many", QAccessibleActionInterface::setFocusAction(), selects(L"Many")},
-            {"Toggle opens", "One", QAccessibleActionInterface::toggleAction(), opens("One", true)},
-            {"and folds", "One", QAccessibleActionInterface::toggleAction(), opens("One", false)},
-            {"Toggle opens many", "Many", QAccessibleActionInterface::toggleAction(), opens("Many", true)},
+            {"Press selects", "One", press, selects(L"One")},
+            {"set-focus selects", "Many", setFocus, selects(L"Many")},
+            {"Toggle opens", "One", toggle, opens("One", true)},
+            {"and folds", "One", toggle, opens("One", false)},
+            {"and opens a folder of many", "Many", toggle, opens("Many", true)},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
