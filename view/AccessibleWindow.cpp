@@ -55,18 +55,10 @@ public:
         const auto at = std::find(children.begin(), children.end(), child);
         return at != children.end() ? static_cast<int>(at - children.begin()) : -1;
     }
+    // A message box's text is its label's, read once, as a plain message box's is.
     QString text(QAccessible::Text kind) const override {
-        if (!IsWindow(m_hwnd)) {
-            return QAccessibleWidget::text(kind);
-        }
-        switch (kind) {
-            case QAccessible::Name:
-                return QString::fromStdWString(AccessibleName(m_hwnd));
-            case QAccessible::Description:
-                return QString::fromStdWString(AccessibleDescription(m_hwnd));
-            default:
-                return QAccessibleWidget::text(kind);
-        }
+        return kind == QAccessible::Name && IsWindow(m_hwnd) ? QString::fromStdWString(AccessibleName(m_hwnd))
+                                                             : QAccessibleWidget::text(kind);
     }
 
 private:

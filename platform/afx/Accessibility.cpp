@@ -183,18 +183,6 @@ AccessibleRole AccessibleRoleOf(HWND control) {
     return role != nullptr ? role(control) : AccessibleRole::Window;
 }
 
-std::wstring AccessibleDescription(HWND window) {
-    if (!IsKind(window, WindowKind::MessageBox)) {
-        return std::wstring();
-    }
-    for (HWND child : window->children) {
-        if (RowOf(child).isLabel) {
-            return child->text;
-        }
-    }
-    return std::wstring();
-}
-
 MessageIcon MessageIconOf(HWND window) {
     if (!IsKind(window, WindowKind::MessageBox)) {
         return MessageIcon::None;

@@ -21,8 +21,6 @@ HWND GroupOf(HWND control);
 // whose name another button of the same window has too says which field it serves: "Author:
 // +/-" for the "+/-" after the field that "Author :" names. Empty when nothing names it.
 std::wstring AccessibleName(HWND control);
-// What a reader says after the name: a message box's text; empty for other windows.
-std::wstring AccessibleDescription(HWND window);
 enum class MessageIcon { None, Error, Question, Warning, Information };
 // The icon a message box shows (its MB_ICON style bits); None for other windows.
 MessageIcon MessageIconOf(HWND window);

@@ -14,7 +14,7 @@ for a name added twice an alert whose icon reads "Warning"); the folder dialog, 
 (its path boxes labelled by their check boxes) and the folder chooser it opens (named controls, modal dialogs; the chooser's tree: the folder it
 opens on selected and focused, a reader's "focus here" and Down on its rows, and no object the
 reader held lost), and the message box the folder dialog shows (an alert whose text can be
-read, with no icon).
+read once, with no icon).
 
 Exit status 0 when every check holds, 1 when one fails (what and where on standard output, the
 tool's own output after it), 77 when a tool it needs is missing (CTest reports a skip)."""
@@ -519,11 +519,15 @@ class Walk:
         # OK on an inbox that brings from nowhere is refused with a message box.
         self.do(self.control(dialog, "push button", "OK"), "Press")
         box = self.window(app, "alert", "QDProp")
-        said = box.description or " ".join(
-            obj.name for obj in self.descendants(box) if obj.getRoleName() == "label")
-        if "Settings..." not in said:
-            raise Failure("the message box reads \"%s\", not its text" % said)
-        print("ok: the message box is an alert \"%s\" that reads \"%s\"" % (box.name, said))
+        # Its text is read once, as a plain message box's: a reader says the description and
+        # the labels both.
+        readings = ([box.description] if box.description else []) + [
+            obj.name for obj in self.descendants(box) if obj.getRoleName() == "label"]
+        said = [reading for reading in readings if "Settings..." in reading]
+        if len(said) != 1:
+            raise Failure("the message box reads its text %d times, in %s" % (len(said), readings))
+        print("ok: the message box is an alert \"%s\" that reads \"%s\" once" %
+              (box.name, said[0]))
         self.check_icon(box, None)  # a box of style 0
         self.do(self.control(box, "push button", "OK"), "Press")
         self.gone(app, "QDProp")

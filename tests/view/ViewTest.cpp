@@ -590,8 +590,18 @@ private slots:
                 QAccessibleInterface* box = QAccessible::queryAccessibleInterface(
                     view::WindowMirror::Instance().TopLevel(op.Window()));
                 QCOMPARE(box->text(QAccessible::Name), QString::fromStdWString(op.Window()->text));
-                QCOMPARE(box->text(QAccessible::Description), QString::fromStdWString(op.Text(0xFFFF)));
-                QVERIFY(!box->text(QAccessible::Description).isEmpty());
+                // Its text is read once, from its label, as a plain message box's: the box has
+                // no description that a reader would say as well.
+                const QString text = QString::fromStdWString(op.Text(0xFFFF));
+                QVERIFY(!text.isEmpty());
+                QStringList readings;
+                for (int i = 0; i < box->childCount(); ++i) {
+                    if (box->child(i)->role() == QAccessible::StaticText) {
+                        readings << box->child(i)->text(QAccessible::Name);
+                    }
+                }
+                QCOMPARE(readings, QStringList{text});
+                QCOMPARE(box->text(QAccessible::Description), QString());
             })
             .Then([](WindowOperator& op) { op.Answer("ok"); })
             .Then([](WindowOperator& op) { op.Click(IDCANCEL); })
