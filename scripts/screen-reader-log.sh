@@ -12,12 +12,14 @@
 #
 #   scripts/screen-reader-log.sh -k "Tab Tab ctrl+Tab" -- build/app/qdprop/qdprop file photo.jpg --gui
 #
-# Exit status: 0 once the keys are pressed, 1 when the desktop or the window does not come up,
-# 2 for a bad command line or a tool missing (Orca is not part of scripts/deps.sh: it brings a
-# speech stack the tests do not need).
+# Exit status: 0 once the keys are pressed, 1 when the desktop, Orca or the window does not
+# come up (the logs follow on standard error), 2 for a bad command line or a tool missing (Orca
+# is not part of scripts/deps.sh: it brings a speech stack the tests do not need). Orca runs
+# once per user: another run's Orca is waited for, never replaced. QDPROP_READER_KEEP=1 keeps
+# the run's folder (the logs, Orca's whole debug file) in /tmp.
 set -euo pipefail
 
-usage() { sed -n '2,17s/^# \{0,1\}//p' "$0"; exit 2; }
+usage() { sed -n '2,20s/^# \{0,1\}//p' "$0"; exit 2; }
 
 keys=""
 pause=1.5
@@ -88,7 +90,7 @@ sleep 1
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$work/orca"
 debug="$work/orca.debug"
-# Orca runs once per user: another one (another run's) is waited for, never replaced.
+# Orca runs once per user ("orca --replace" would end another run's).
 for _ in $(seq 120); do
   pgrep -u "$(id -u)" -x orca >/dev/null || break
   sleep 1
