@@ -10,7 +10,8 @@
 #       type:TEXT types TEXT (no blanks in it)
 #   -p  the pause after each key for Orca to speak (default 1.5)
 #
-#   scripts/screen-reader-log.sh -k "Tab Tab ctrl+Tab" -- build/app/qdprop/qdprop file photo.jpg --gui
+#   scripts/screen-reader-log.sh -k "Tab Tab ctrl+Tab" -- \
+#       build/app/qdprop/qdprop file photo.jpg --gui
 #
 # Exit status: 0 once the keys are pressed, 1 when the desktop, Orca or the window does not
 # come up (the logs follow on standard error), 2 for a bad command line or a tool missing (Orca
@@ -19,7 +20,7 @@
 # the run's folder (the logs, Orca's whole debug file) in /tmp.
 set -euo pipefail
 
-usage() { sed -n '2,20s/^# \{0,1\}//p' "$0"; exit 2; }
+usage() { sed -n '2,21s/^# \{0,1\}//p' "$0"; exit 2; }
 
 keys=""
 pause=1.5
@@ -61,13 +62,18 @@ stop() {
   local pid
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
-    kill "$pid" 2>/dev/null && { timeout 5 tail --pid="$pid" -f /dev/null || kill -9 "$pid"; } 2>/dev/null
+    kill "$pid" 2>/dev/null &&
+      { timeout 5 tail --pid="$pid" -f /dev/null || kill -9 "$pid"; } 2>/dev/null
   done
   [ -n "${QDPROP_READER_KEEP:-}" ] || rm -rf "$work"
 }
 trap stop EXIT
 
-fail() { echo "screen-reader-log: $*" >&2; for log in "$work"/*.log; do echo "--- $log"; tail -20 "$log"; done >&2; exit 1; }
+fail() {
+  echo "screen-reader-log: $*" >&2
+  for log in "$work"/*.log; do echo "--- $log"; tail -20 "$log"; done >&2
+  exit 1
+}
 
 # Xvfb picks a free display and writes its number once it takes connections.
 exec {fd}<> <(:)
@@ -83,7 +89,8 @@ pids+=($!)
 # run; Orca started before then waits for ever.
 for _ in $(seq 60); do
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true" && break
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+    grep -q "boolean true" && break
   sleep 0.5
 done
 sleep 1

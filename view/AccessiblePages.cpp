@@ -198,7 +198,7 @@ void FocusTabs(QWidget* widget) {
         return;
     }
     HoldingBack(bar, QAccessible::Focus, [tabs] { tabs->setFocus(Qt::TabFocusReason); });
-    if (bar->hasFocus() && bar->currentIndex() >= 0) {
+    if (QAccessible::isActive() && bar->hasFocus() && bar->currentIndex() >= 0) {
         QAccessibleEvent event(bar, QAccessible::Focus);
         event.setChild(bar->currentIndex());
         QAccessible::updateAccessibility(&event);

@@ -57,8 +57,10 @@ public:
     }
     // A message box's text is its label's, read once, as a plain message box's is.
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name && IsWindow(m_hwnd) ? QString::fromStdWString(AccessibleName(m_hwnd))
-                                                             : QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && IsWindow(m_hwnd)) {
+            return QString::fromStdWString(AccessibleName(m_hwnd));
+        }
+        return QAccessibleWidget::text(kind);
     }
 
 private:

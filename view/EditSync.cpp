@@ -32,11 +32,11 @@ void ShowLook(QWidget* edit, bool readOnly, bool selectionShown) {
     const QBrush base = readOnly ? edit->parentWidget()->palette().window() : own.base();
     QPalette palette = edit->palette();
     palette.setBrush(QPalette::Base, base);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QPalette::ColorRole ink = selectionShown ? QPalette::HighlightedText : QPalette::Text;
         palette.setBrush(group, QPalette::Highlight,
                          selectionShown ? own.brush(group, QPalette::Highlight) : base);
-        palette.setBrush(group, QPalette::HighlightedText,
-                         own.brush(group, selectionShown ? QPalette::HighlightedText : QPalette::Text));
+        palette.setBrush(group, QPalette::HighlightedText, own.brush(group, ink));
     }
     edit->setPalette(palette);
 }

@@ -27,7 +27,8 @@ void PassOn(QAccessibleEvent* event) {
 
 }  // namespace
 
-void HoldingBack(const QObject* object, QAccessible::Event type, const std::function<void()>& action) {
+void HoldingBack(const QObject* object, QAccessible::Event type,
+                 const std::function<void()>& action) {
     Hold hold{object, type, QAccessible::installUpdateHandler(PassOn), g_hold};
     g_hold = &hold;
     struct Release {

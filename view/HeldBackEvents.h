@@ -13,6 +13,7 @@ namespace view {
 
 // Runs `action`, dropping the accessibility events of kind `type` that `object` sends
 // meanwhile. Holds nest; the handler installed before (a test's) gets every other event.
-void HoldingBack(const QObject* object, QAccessible::Event type, const std::function<void()>& action);
+void HoldingBack(const QObject* object, QAccessible::Event type,
+                 const std::function<void()>& action);
 
 }  // namespace view

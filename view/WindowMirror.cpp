@@ -232,7 +232,8 @@ void WindowMirror::OnWindowChanged(HWND hwnd, WindowChange change) {
                 // (the style marks focus only once the keyboard moved it, and the keys that
                 // move it are the model's, which Qt never sees).
                 widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-                if (const WidgetKind* kind = KindOf(hwnd); kind != nullptr && kind->focus != nullptr) {
+                const WidgetKind* kind = KindOf(hwnd);
+                if (kind != nullptr && kind->focus != nullptr) {
                     kind->focus(widget);
                 } else {
                     widget->setFocus(Qt::TabFocusReason);

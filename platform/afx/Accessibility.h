@@ -17,9 +17,10 @@ HWND LabelOf(HWND control);
 HWND GroupOf(HWND control);
 // The control's name, as shown ("&" markers removed): a caption's own text; a sheet's tabs none
 // (a reader is told the current tab when they take the focus), each page its tab's text; a
-// field's label (LabelOf), else, for the one text box of a page or dialog, the window's caption. A button
-// whose name another button of the same window has too says which field it serves: "Author:
-// +/-" for the "+/-" after the field that "Author :" names. Empty when nothing names it.
+// field's label (LabelOf), else, for the one text box of a page or dialog, the window's
+// caption. A button whose name another button of the same window has too says which field it
+// serves: "Author: +/-" for the "+/-" after the field that "Author :" names. Empty when nothing
+// names it.
 std::wstring AccessibleName(HWND control);
 enum class MessageIcon { None, Error, Question, Warning, Information };
 // The icon a message box shows (its MB_ICON style bits); None for other windows.

@@ -11,10 +11,10 @@ the memo heard as one inserted character, the caret's move and a selection told,
 heard as the character removed and no name sent again; the Author glossary (a letter typed
 into its Name box heard as one inserted letter, a name the reader inserts typed, the warning
 for a name added twice an alert whose icon reads "Warning"); the folder dialog, Inbox Settings
-(its path boxes labelled by their check boxes) and the folder chooser it opens (named controls, modal dialogs; the chooser's tree: the folder it
-opens on selected and focused, a reader's "focus here" and Down on its rows, and no object the
-reader held lost), and the message box the folder dialog shows (an alert whose text can be
-read once, with no icon).
+(its path boxes labelled by their check boxes) and the folder chooser it opens (named
+controls, modal dialogs; the chooser's tree: the folder it opens on selected and focused, a
+reader's "focus here" and Down on its rows, and no object the reader held lost), and the
+message box the folder dialog shows (an alert whose text is read once, with no icon).
 
 Exit status 0 when every check holds, 1 when one fails (what and where on standard output, the
 tool's own output after it), 77 when a tool it needs is missing (CTest reports a skip)."""

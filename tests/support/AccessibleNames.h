@@ -24,7 +24,8 @@ inline std::map<int, std::wstring> AccessibleNames(HWND window) {
         // The preview and its marks are pictures whose templates give them no name; the tabs
         // are heard as the current tab, whose name is its text.
         if (!own || !IsWindowVisible(control) || focusable == nullptr || !focusable(control) ||
-            AccessibleRoleOf(control) == AccessibleRole::Graphic || IsKind(control, WindowKind::Tabs)) {
+            AccessibleRoleOf(control) == AccessibleRole::Graphic ||
+            IsKind(control, WindowKind::Tabs)) {
             continue;
         }
         const std::wstring name = AccessibleName(control);

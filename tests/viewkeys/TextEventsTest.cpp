@@ -20,11 +20,9 @@
 #include <vector>
 
 #include "WidgetPresses.h"
-#include "app/qdprop/DocumentRecord.h"
 #include "platform/afx/Clipboard.h"
 #include "platform/afx/PropertySheet.h"
 #include "qdprop/ControlIds.h"
-#include "qdprop/ShowFileProp.h"
 #include "support/KeyDialog.h"
 #include "support/TestProfile.h"
 #include "view/DocumentTeller.h"
@@ -201,7 +199,8 @@ TEST(TextEventsTest, EachKeyIsHeardAsJustWhatItChanged) {
         // Leaving an edit hides its selection on screen; the model keeps it, and so does the
         // reader's edit: nothing is unselected.
         {"Tab away from a selection", kName, L"abcd", 0, 4, L"", {K(Qt::Key_Tab)}, ""},
-        {"multi-line: Tab away from a selection", kMemo, L"ab\r\ncd", 0, 6, L"", {K(Qt::Key_Tab)}, ""},
+        {"multi-line: Tab away from a selection", kMemo, L"ab\r\ncd", 0, 6, L"", {K(Qt::Key_Tab)},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,12 +225,8 @@ TEST(TextEventsTest, TypingOnTheSheetRenamesNothing) {
     using qdprop::ids::info::IDC_MEMO;
     ListenAsAReader();
     TestProfile profile;
-    FilePropRecord record;
-    std::string error;
-    ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
     const std::string heard =
-        Heard(IDC_MEMO, {Typed("ab"), K(Qt::Key_Left), K(Qt::Key_Backspace)},
-              [&record] { ShowFileProp(nullptr, &record, TRUE); },
+        Heard(IDC_MEMO, {Typed("ab"), K(Qt::Key_Left), K(Qt::Key_Backspace)}, ShowSampleSheet,
               [](WindowOperator& op) { op.SetFocus(IDC_MEMO); });
     EXPECT_EQ(heard, "insert 0 \"a\"; caret 1; insert 1 \"b\"; caret 2; caret 1; remove 0 \"a\"; "
                      "caret 0");
@@ -244,13 +239,9 @@ TEST(TextEventsTest, TurningThePagesTellsTheCurrentTabAndRenamesNothing) {
     using qdprop::ids::info::IDC_TITLE;
     ListenAsAReader();
     TestProfile profile;
-    FilePropRecord record;
-    std::string error;
-    ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
     const Press next = K(Qt::Key_Tab, Qt::ControlModifier);
     const std::string heard =
-        Heard(AFX_IDC_TAB_CONTROL, {next, next, next, K(Qt::Key_Tab), next},
-              [&record] { ShowFileProp(nullptr, &record, TRUE); },
+        Heard(AFX_IDC_TAB_CONTROL, {next, next, next, K(Qt::Key_Tab), next}, ShowSampleSheet,
               [](WindowOperator& op) {
                   for (const int page : {1, 2, 0}) {
                       op.ShowPage(page);  // every page made, so that each switch only shows one

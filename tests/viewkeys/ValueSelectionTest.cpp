@@ -12,12 +12,10 @@
 #include <functional>
 #include <string>
 
-#include "app/qdprop/DocumentRecord.h"
 #include "platform/afx/Clipboard.h"
 #include "platform/afx/Navigation.h"
 #include "platform/afx/StepAgent.h"
 #include "qdprop/ControlIds.h"
-#include "qdprop/ShowFileProp.h"
 #include "support/TestProfile.h"
 #include "WidgetPresses.h"
 #include "view/WindowMirror.h"
@@ -30,13 +28,6 @@ using qdprop::ids::content::IDC_TYPE_LABEL;
 
 QWidget* WidgetOf(WindowOperator& op, int id) {
     return view::WindowMirror::Instance().WidgetOf(op.Control(id));
-}
-
-void ShowSampleSheet() {
-    FilePropRecord record;
-    std::string error;
-    ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
-    ShowFileProp(nullptr, &record, TRUE);
 }
 
 TEST(ValueSelectionTest, AValueSelectedWithTheMouseIsCopiedByCtrlC) {

@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "app/qdprop/DocumentRecord.h"
 #include "platform/afx/StepAgent.h"
+#include "qdprop/ShowFileProp.h"
 #include "view/ViewAgent.h"
 #include "view/ViewApi.h"
 #include "view/WindowMirror.h"
@@ -92,6 +94,13 @@ int PressOnWidgets(const std::vector<Press>& presses, const std::function<void()
     });
     show();
     return focus;
+}
+
+void ShowSampleSheet() {
+    FilePropRecord record;
+    std::string error;
+    ASSERT_TRUE(FillDocumentRecord(L"C:\\Docs\\sample.jpg", record, &error)) << error;
+    ShowFileProp(nullptr, &record, TRUE);
 }
 
 }  // namespace keypresses

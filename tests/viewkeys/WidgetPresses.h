@@ -41,4 +41,7 @@ int PressOnWidgets(const std::vector<Press>& presses, const std::function<void()
                    const std::function<void(WindowOperator&)>& before = {},
                    const std::function<void(WindowOperator&)>& after = {});
 
+// Shows the property sheet of the bundled sample (of the test's profile).
+void ShowSampleSheet();
+
 }  // namespace keypresses
