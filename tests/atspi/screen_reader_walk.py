@@ -6,15 +6,16 @@
 Runs `qdprop file PICTURE --gui` and `qdprop folder DIR --gui` on an X server, a D-Bus session
 and an accessibility bus of its own (all stopped at the end) and walks the windows with pyatspi
 as a reader would: the sheet's three pages reached with Ctrl+Tab (each tab current, its page's
-controls named, no name twice, the focus told on the tab now current), a character typed into
-the memo heard as one inserted character, the caret's move and a selection told, Backspace
-heard as the character removed and no name sent again; the Author glossary (a letter typed
-into its Name box heard as one inserted letter, a name the reader inserts typed, the warning
-for a name added twice an alert whose icon reads "Warning"); the folder dialog, Inbox Settings
-(its path boxes labelled by their check boxes) and the folder chooser it opens (named
-controls, modal dialogs; the chooser's tree: the folder it opens on selected and focused, a
-reader's "focus here" and Down on its rows, and no object the reader held lost), and the
-message box the folder dialog shows (an alert whose text is read once, with no icon).
+controls named, no name twice, the focus told on the tab now current, no name sent), a
+character typed into the memo heard as one inserted character, the caret's move and a
+selection told, Backspace heard as the character removed and no name sent again; the Author
+glossary (a letter typed into its Name box heard as one inserted letter, a name the reader
+inserts typed, the warning for a name added twice an alert whose icon reads "Warning"); the
+folder dialog, Inbox Settings (its path boxes labelled by their check boxes) and the folder
+chooser it opens (named controls, modal dialogs; the chooser's tree: the folder it opens on
+selected and focused, a reader's "focus here" and Down on its rows, and no object the reader
+held lost), and the message box the folder dialog shows (an alert whose text is read once,
+with no icon).
 
 Exit status 0 when every check holds, 1 when one fails (what and where on standard output, the
 tool's own output after it), 77 when a tool it needs is missing (CTest reports a skip)."""
@@ -284,6 +285,7 @@ class Walk:
             "EXIF": [("text", "EXIF")],
         }
         # Ctrl+Tab goes round the three pages and back to the first.
+        shown_before = set()
         for page in ["Information", "File Content", "EXIF", "Information"]:
             if self.current_tab(tabs) != page:
                 self.heard.clear()
@@ -294,6 +296,17 @@ class Walk:
                 self.wait_for("the focus told on the tab \"%s\", not on %s" %
                               (page, self.focus_heard()),
                               lambda: self.focus_heard() == ("page tab", page))
+                # Back on a page shown before, no control's name changed, and none is sent
+                # (the letters of the captions come and go with the pages, their names stay;
+                # a page shown the first time is made then, its controls named as they come).
+                if page in shown_before:
+                    self.settle(0.5)
+                    renamed = [source for kind, source, _, _, _ in self.heard
+                               if kind.startswith("object:property-change:accessible-name")]
+                    if renamed:
+                        raise Failure("turning back to the page \"%s\" sent the names of %s" %
+                                      (page, renamed))
+            shown_before.add(page)
             shown = [tab.name for tab in tabs if tab is not None and
                      self.state(tab, S.STATE_SHOWING)]
             if shown != ["Information", "File Content", "EXIF"]:
