@@ -60,6 +60,15 @@ int OpenOnParent(HWND hwnd, UINT message, LPARAM, LPARAM) {
     return 0;
 }
 
+// Shows the chooser on D:\ with `agent` acting in it, until the agent closes it.
+void RunChooserOnD(CStepAgent& agent) {
+    ScopedAgent scoped(&agent);
+    BROWSEINFOW info;
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    info.lpfn = OpenOnParent;
+    CoTaskMemFree(SHBrowseForFolderW(&info));
+}
+
 // The big folder's item among those of D:\, which is selected.
 HTREEITEM BigFolderItem(HWND tree, const std::wstring& folder) {
     for (HTREEITEM item : TreeSelection(tree)->kids) {
@@ -94,11 +103,7 @@ double TimeOpening(const std::wstring& folder, bool view) {
         }
         op.Click(IDCANCEL);
     });
-    ScopedAgent scoped(&agent);
-    BROWSEINFOW info;
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    info.lpfn = OpenOnParent;
-    CoTaskMemFree(SHBrowseForFolderW(&info));
+    RunChooserOnD(agent);
     return seconds;
 }
 
@@ -144,13 +149,7 @@ double TimeReaderKeys(const std::wstring& folder, int keys) {
         seconds = std::chrono::duration<double>(spent).count() / keys;
         op.Click(IDCANCEL);
     });
-    {
-        ScopedAgent scoped(&agent);
-        BROWSEINFOW info;
-        info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-        info.lpfn = OpenOnParent;
-        CoTaskMemFree(SHBrowseForFolderW(&info));
-    }
+    RunChooserOnD(agent);
     QAccessible::installUpdateHandler(previous);
     accessibility->setActive(false);
     return seconds;
