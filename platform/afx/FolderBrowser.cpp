@@ -274,7 +274,7 @@ class CFolderBrowserWnd : public CWnd {
         ::SendMessageW(Tree(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
         *answer = TRUE;
         HTREEITEM selected = TreeSelection(Tree());
-        if (selected == item || IsAncestor(item, selected)) {
+        if (selected == item || IsTreeItemBelow(selected, item)) {
             UpdateButtons();
             NotifySelection();
         }
@@ -308,15 +308,6 @@ class CFolderBrowserWnd : public CWnd {
 
   private:
     HWND Tree() const { return ::GetDlgItem(m_hWnd, kFolderBrowserTreeId); }
-
-    static bool IsAncestor(HTREEITEM ancestor, HTREEITEM item) {
-        for (HTREEITEM at = item != nullptr ? item->parent : nullptr; at != nullptr; at = at->parent) {
-            if (at == ancestor) {
-                return true;
-            }
-        }
-        return false;
-    }
 
     // The folder's drive path, from its drive and the names above it; empty for "Computer".
     static std::wstring PathOfItem(HTREEITEM item) {
