@@ -256,8 +256,10 @@ class CFolderBrowserWnd : public CWnd {
             refusal = win32::SystemText::RenameFailed;
         }
         if (refusal) {
-            const std::wstring text = Replace(Replace(win32::SystemTextOf(*refusal), L"%1", name),
-                                              L"%2", win32::kReservedNameCharacters);
+            // The name goes in last: a "%2" typed in it is part of the name.
+            const std::wstring text =
+                Replace(Replace(win32::SystemTextOf(*refusal), L"%2", win32::kReservedNameCharacters),
+                        L"%1", name);
             CDesktop::Instance().MessageBox(text.c_str(), WindowText(m_hWnd).c_str(),
                                             MB_ICONEXCLAMATION);
             return;

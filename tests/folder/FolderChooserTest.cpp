@@ -187,6 +187,7 @@ TEST_F(FolderChooserTest, RenameRefusesNamesTheFileSystemWouldNot) {
     };
     const Case cases[] = {
         {L"a:b", L"may not contain any of \\ / : * ? \" < > |"},
+        {L"100%2:x", L"\"100%2:x\" cannot be a folder name"},
         {L"", L"Type a name"},
         {L"   ", L"Type a name"},
         {L"..", L"cannot be a folder name."},
