@@ -37,8 +37,8 @@ Fn EntryPoint(LibraryModule& library, const char* name) {
     if (!library.Load(&error)) {
         throw std::runtime_error(error);
     }
-    auto* fn = reinterpret_cast<Fn>(library.Symbol(name));
-    if (fn == nullptr) {
+    Fn fn = nullptr;
+    if (!library.SymbolAs(name, fn)) {
         throw std::runtime_error(std::string("libqdprop.so does not export ") + name);
     }
     return fn;

@@ -29,6 +29,12 @@ public:
     bool Load(std::string* error);
     // The exported function, or null.
     void* Symbol(const char* name) const;
+    // Symbol into a typed pointer; false when the library lacks the function.
+    template <typename Fn>
+    bool SymbolAs(const char* name, Fn& fn) const {
+        fn = reinterpret_cast<Fn>(Symbol(name));
+        return fn != nullptr;
+    }
 
 private:
     std::string m_fileName;

@@ -24,25 +24,19 @@ struct ImagingCalls {
     decltype(&ISM_FioGetThumbnail) fileThumbnail = nullptr;
 };
 
-template <typename Fn>
-bool Resolve(const LibraryModule& module, const char* name, Fn& fn) {
-    fn = reinterpret_cast<Fn>(module.Symbol(name));
-    return fn != nullptr;
-}
-
 // Null when the imaging library cannot be loaded; every picture then counts as unreadable.
 const ImagingCalls* Imaging() {
     static LibraryModule module(QDPROP_PRIVATE_FOLDER "/libimgops.so");
     static const ImagingCalls* calls = [] () -> const ImagingCalls* {
         static ImagingCalls c;
         std::string error;
-        if (!module.Load(&error) || !Resolve(module, "ISM_OpenImage2ISM", c.open) ||
-            !Resolve(module, "ISM_GetImageWidthFromIsm", c.width) ||
-            !Resolve(module, "ISM_GetImageHeightFromIsm", c.height) ||
-            !Resolve(module, "ISM_GetImageTypeFromIsm", c.type) ||
-            !Resolve(module, "ISM_GetStatedResolutionFromIsm", c.statedResolution) ||
-            !Resolve(module, "ISM_CreateThumbnailFromISM", c.thumbnail) ||
-            !Resolve(module, "ISM_FioGetThumbnail", c.fileThumbnail)) {
+        if (!module.Load(&error) || !module.SymbolAs("ISM_OpenImage2ISM", c.open) ||
+            !module.SymbolAs("ISM_GetImageWidthFromIsm", c.width) ||
+            !module.SymbolAs("ISM_GetImageHeightFromIsm", c.height) ||
+            !module.SymbolAs("ISM_GetImageTypeFromIsm", c.type) ||
+            !module.SymbolAs("ISM_GetStatedResolutionFromIsm", c.statedResolution) ||
+            !module.SymbolAs("ISM_CreateThumbnailFromISM", c.thumbnail) ||
+            !module.SymbolAs("ISM_FioGetThumbnail", c.fileThumbnail)) {
             return nullptr;
         }
         return &c;

@@ -98,10 +98,6 @@ std::wstring CanonicalFolder(const std::wstring& text) {
     return result;
 }
 
-std::wstring Child(const std::wstring& folder, const std::wstring& name) {
-    return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
-}
-
 // The drive as the tree names it: its label, else its kind, and its letter ("System (C:)").
 std::wstring DriveText(const win32::Drive& drive) {
     const std::wstring name =
@@ -256,7 +252,7 @@ class CFolderBrowserWnd : public CWnd {
         std::optional<win32::SystemText> refusal;
         if (const auto problem = win32::CheckNewName(parent, name, old); problem) {
             refusal = RefusalText(*problem);
-        } else if (!MoveFileW(old.c_str(), Child(parent, name).c_str())) {
+        } else if (!MoveFileW(old.c_str(), win32::ChildPath(parent, name).c_str())) {
             refusal = win32::SystemText::RenameFailed;
         }
         if (refusal) {
@@ -274,7 +270,7 @@ class CFolderBrowserWnd : public CWnd {
         ::SendMessageW(Tree(), TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
         *answer = TRUE;
         HTREEITEM selected = TreeSelection(Tree());
-        if (selected == item || IsAncestor(item, selected)) {
+        if (selected == item || IsTreeItemBelow(selected, item)) {
             UpdateButtons();
             NotifySelection();
         }
@@ -290,11 +286,11 @@ class CFolderBrowserWnd : public CWnd {
         ::SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
         const std::wstring newFolder = win32::SystemTextOf(win32::SystemText::NewFolder);
         std::wstring name = newFolder;
-        for (int n = 2; GetFileAttributesW(Child(folder, name).c_str()) != INVALID_FILE_ATTRIBUTES;
+        for (int n = 2; GetFileAttributesW(win32::ChildPath(folder, name).c_str()) != INVALID_FILE_ATTRIBUTES;
              ++n) {
             name = newFolder + L" (" + std::to_wstring(n) + L")";
         }
-        if (!CreateDirectoryW(Child(folder, name).c_str(), nullptr)) {
+        if (!CreateDirectoryW(win32::ChildPath(folder, name).c_str(), nullptr)) {
             return;
         }
         HTREEITEM item = InsertItem(parent, name, 0, TVI_SORT, 0);
@@ -308,15 +304,6 @@ class CFolderBrowserWnd : public CWnd {
 
   private:
     HWND Tree() const { return ::GetDlgItem(m_hWnd, kFolderBrowserTreeId); }
-
-    static bool IsAncestor(HTREEITEM ancestor, HTREEITEM item) {
-        for (HTREEITEM at = item != nullptr ? item->parent : nullptr; at != nullptr; at = at->parent) {
-            if (at == ancestor) {
-                return true;
-            }
-        }
-        return false;
-    }
 
     // The folder's drive path, from its drive and the names above it; empty for "Computer".
     static std::wstring PathOfItem(HTREEITEM item) {
@@ -332,7 +319,7 @@ class CFolderBrowserWnd : public CWnd {
         }
         std::wstring path = DriveRoot(static_cast<wchar_t>(item->lParam));
         for (auto it = names.rbegin(); it != names.rend(); ++it) {
-            path = Child(path, **it);
+            path = win32::ChildPath(path, **it);
         }
         return path;
     }

@@ -96,15 +96,6 @@ HTREEITEM PreviousShown(const TreeData& data, HTREEITEM item) {
     return item->parent;
 }
 
-bool IsBelow(HTREEITEM item, HTREEITEM ancestor) {
-    for (HTREEITEM at = item != nullptr ? item->parent : nullptr; at != nullptr; at = at->parent) {
-        if (at == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TVITEMW Describe(const TreeData& data, HTREEITEM item) {
     TVITEMW tv;
     if (item != nullptr) {
@@ -164,7 +155,7 @@ HTREEITEM Insert(HWND tree, TreeData& data, const TVINSERTSTRUCTW& insert) {
 void EndEdit(HWND tree, bool keep);
 
 void Delete(HWND tree, TreeData& data, HTREEITEM item) {
-    if (data.editing == item || IsBelow(data.editing, item)) {
+    if (data.editing == item || IsTreeItemBelow(data.editing, item)) {
         EndEdit(tree, false);
     }
     while (!item->kids.empty()) {
@@ -237,7 +228,7 @@ bool Expand(HWND tree, TreeData& data, HTREEITEM item, UINT code) {
     nm.itemNew = Describe(data, item);
     Notify(tree, TVN_ITEMEXPANDEDW, &nm.hdr);
     // A selection folded away moves up to the item that folded.
-    if (!wanted && IsBelow(data.selected, item)) {
+    if (!wanted && IsTreeItemBelow(data.selected, item)) {
         Select(tree, data, item, TVC_UNKNOWN);
     }
     return true;
@@ -602,6 +593,15 @@ HTREEITEM TreeSelection(HWND tree) {
 HTREEITEM TreeEditing(HWND tree) {
     const TreeData* data = DataOf(tree);
     return data != nullptr ? data->editing : nullptr;
+}
+
+bool IsTreeItemBelow(HTREEITEM item, HTREEITEM ancestor) {
+    for (HTREEITEM at = item != nullptr ? item->parent : nullptr; at != nullptr; at = at->parent) {
+        if (at == ancestor) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsTreeItem(HWND tree, HTREEITEM item) {

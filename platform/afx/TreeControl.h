@@ -140,6 +140,8 @@ HTREEITEM TreeEditing(HWND tree);
 bool TreeItemHasChildren(HWND tree, HTREEITEM item);
 // Whether the item is an item of the tree, now.
 bool IsTreeItem(HWND tree, HTREEITEM item);
+// Whether `item` is a child of `ancestor`, or a child's child, ...; false for null.
+bool IsTreeItemBelow(HTREEITEM item, HTREEITEM ancestor);
 // A person's selection (TVC_BYMOUSE, TVC_BYKEYBOARD): as TVM_SELECTITEM, with its action told.
 void SelectTreeItem(HWND tree, HTREEITEM item, UINT action);
 // The shown items (those whose parents are all expanded) counted and selected by their place

@@ -50,6 +50,20 @@ FrameworkLink& MakeLink(HWND hwnd) {
     return made;
 }
 
+// The row for a control's message (WM_COMMAND, WM_NOTIFY) with this id and code, the class's
+// own map before its bases'; null when none has one.
+const AFX_MSGMAP_ENTRY* FindControlRow(const AFX_MSGMAP* map, UINT message, AfxSig sig, UINT id,
+                                       UINT code) {
+    for (; map != nullptr; map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->sig != AfxSig::End; ++e) {
+            if (e->message == message && e->sig == sig && e->id == id && e->code == code) {
+                return e;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // The procedure of every window with a permanent object: the object's WindowProc.
 LRESULT FrameworkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     FrameworkLink* link = LinkOf(hwnd);
@@ -203,19 +217,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
-    const UINT id = LOWORD(wParam);
-    const UINT code = HIWORD(wParam);
-    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
-         map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->sig != AfxSig::End; ++e) {
-            if (e->message == WM_COMMAND && e->sig == AfxSig::Command && e->id == id &&
-                e->code == code) {
-                (this->*(e->pfn.command))();
-                return TRUE;
-            }
-        }
+    const AFX_MSGMAP_ENTRY* e =
+        FindControlRow(GetMessageMap(), WM_COMMAND, AfxSig::Command, LOWORD(wParam), HIWORD(wParam));
+    if (e == nullptr) {
+        return FALSE;
     }
-    return FALSE;
+    (this->*(e->pfn.command))();
+    return TRUE;
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
@@ -223,18 +231,14 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
     if (header == nullptr) {
         return FALSE;
     }
-    for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
-         map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->sig != AfxSig::End; ++e) {
-            if (e->message == WM_NOTIFY && e->sig == AfxSig::Notify &&
-                e->id == static_cast<UINT>(header->idFrom) && e->code == header->code) {
-                *result = 0;
-                (this->*(e->pfn.notify))(header, result);
-                return TRUE;
-            }
-        }
+    const AFX_MSGMAP_ENTRY* e = FindControlRow(GetMessageMap(), WM_NOTIFY, AfxSig::Notify,
+                                               static_cast<UINT>(header->idFrom), header->code);
+    if (e == nullptr) {
+        return FALSE;
     }
-    return FALSE;
+    *result = 0;
+    (this->*(e->pfn.notify))(header, result);
+    return TRUE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

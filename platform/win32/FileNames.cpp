@@ -54,7 +54,7 @@ std::optional<NameProblem> CheckNewName(const std::wstring& folder, const std::w
     if (const auto problem = CheckFileName(name); problem) {
         return problem;
     }
-    const std::wstring path = folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
+    const std::wstring path = ChildPath(folder, name);
     if (path.size() >= MAX_PATH) {
         return NameProblem::TooLong;
     }
@@ -63,6 +63,10 @@ std::optional<NameProblem> CheckNewName(const std::wstring& folder, const std::w
         return NameProblem::Taken;
     }
     return std::nullopt;
+}
+
+std::wstring ChildPath(const std::wstring& folder, const std::wstring& name) {
+    return !folder.empty() && folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
 }
 
 void SortNamesNoCase(std::vector<std::wstring>& names) {

@@ -27,6 +27,9 @@ std::optional<NameProblem> CheckFileName(std::wstring_view name);
 std::optional<NameProblem> CheckNewName(const std::wstring& folder, const std::wstring& name,
                                         const std::wstring& existing);
 
+// The drive path of `name` in `folder` ("C:\" or "C:\Inbox"), with one backslash between.
+std::wstring ChildPath(const std::wstring& folder, const std::wstring& name);
+
 // Sorts names as a folder shows them: without regard to case.
 void SortNamesNoCase(std::vector<std::wstring>& names);
 

@@ -186,8 +186,7 @@ int CDlgInboxSet::CountClassificationTemplates() {
         return 0;
     }
     int count = 0;
-    if (auto fn =
-            reinterpret_cast<TemplateCountFn>(GetProcAddress(library, kTemplateCountFunction))) {
+    if (TemplateCountFn fn = nullptr; GetProcAddressAs(library, kTemplateCountFunction, fn)) {
         count = fn();
     }
     FreeLibrary(library);

@@ -30,8 +30,8 @@ bool EnsureAgent(std::string* whyNot) {
             "beside libqdprop.so";
         return false;
     }
-    const auto agentOf = reinterpret_cast<ViewAgentFn>(GetProcAddress(view, kViewAgentEntry));
-    if (agentOf == nullptr) {
+    ViewAgentFn agentOf = nullptr;
+    if (!GetProcAddressAs(view, kViewAgentEntry, agentOf)) {
         *whyNot = "libqdview.so has no QDViewAgent";
         return false;
     }

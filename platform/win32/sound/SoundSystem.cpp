@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/QuietSoundLibraries.h"
+#include "QuietSoundLibraries.h"
 
 namespace {
 
