@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "AccessibleLeaf.h"
 #include "AccessibleLineEdit.h"
 #include "AccessibleRelations.h"
 #include "ViewAgent.h"
@@ -21,24 +22,14 @@ namespace view {
 namespace {
 
 // A row of a list box.
-class ListItem : public QAccessibleInterface, public QAccessibleActionInterface {
+class ListItem : public AccessibleLeaf, public QAccessibleActionInterface {
 public:
     ListItem(QListWidget* list, HWND hwnd, int row) : m_list(list), m_hwnd(hwnd), m_row(row) {}
 
     bool isValid() const override { return m_list != nullptr && m_row < m_list->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_list->window()->windowHandle(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(m_list.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Name && isValid() ? m_list->item(m_row)->text() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid()) {
             return QRect();
@@ -81,6 +72,8 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    QWidget* Owner() const override { return m_list; }
+
     QPointer<QListWidget> m_list;
     HWND m_hwnd;
     int m_row;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccessibleLeaf.h"
 #include "AccessibleRelations.h"
 #include "ViewAgent.h"
 #include "WindowMirror.h"
@@ -38,25 +39,14 @@ bool MayHaveChildren(HTREEITEM item) {
 class FolderTree;
 const FolderTree* TreeOf(QTreeView* view);
 
-// What the tree's header and rows share: they hang under the tree and hold nothing.
-class TreeChild : public QAccessibleInterface {
+// What the tree's header and rows share: the tree they hang under.
+class TreeChild : public AccessibleLeaf {
   public:
     explicit TreeChild(QTreeView* view) : m_view(view) {}
 
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return !m_view.isNull() ? m_view->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(m_view.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    void setText(QAccessible::Text, const QString&) override {}
-
   protected:
+    QWidget* Owner() const override { return m_view; }
+
     QPointer<QTreeView> m_view;
 };
 

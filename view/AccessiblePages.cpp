@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <vector>
 
+#include "AccessibleLeaf.h"
 #include "HeldBackEvents.h"
 #include "ViewAgent.h"
 #include "WindowMirror.h"
@@ -43,7 +44,6 @@ struct Tab {
         state.invisible = !Bar()->isVisible();
         return state;
     }
-    QAccessibleInterface* List() const { return QAccessible::queryAccessibleInterface(Bar()); }
     // Press shows the page; the set-focus action also gives the tabs the focus.
     void Do(const QString& action) const {
         const int page = index;
@@ -62,22 +62,14 @@ struct Tab {
 };
 
 // A page not made yet: a tab without controls.
-class EmptyTab : public QAccessibleInterface, public QAccessibleActionInterface {
+class EmptyTab : public AccessibleLeaf, public QAccessibleActionInterface {
 public:
     explicit EmptyTab(Tab tab) : m_tab(tab) {}
 
     bool isValid() const override { return m_tab.IsValid(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_tab.Bar()->window()->windowHandle(); }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return m_tab.List(); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Name ? m_tab.Name() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         QTabBar* bar = m_tab.Bar();
         const QRect r = bar->tabRect(m_tab.index);
@@ -94,6 +86,8 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    QWidget* Owner() const override { return m_tab.Bar(); }
+
     Tab m_tab;
 };
 

@@ -11,14 +11,12 @@
 #include <QAccessible>
 #include <QPersistentModelIndex>
 #include <QTreeView>
-#include <private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "ReaderListens.h"
 #include "WidgetPresses.h"
 #include "folder/DriveFiles.h"
 #include "platform/afx/FolderBrowser.h"
@@ -55,17 +53,9 @@ struct Heard {
 
 class ReaderEvents {
   public:
-    ReaderEvents() {
-        s_heard = &m_heard;
-        s_previous = QAccessible::installUpdateHandler(Record);
-    }
-    ~ReaderEvents() {
-        QAccessible::installUpdateHandler(s_previous);
-        s_heard = nullptr;
-    }
+    ReaderEvents() = default;
     ReaderEvents(const ReaderEvents&) = delete;
     ReaderEvents& operator=(const ReaderEvents&) = delete;
-    const std::vector<Heard>& All() const { return m_heard; }
     // The row the last event of that type named, or null when none did.
     QAccessibleInterface* LastRow(QAccessible::Event type) const {
         for (auto at = m_heard.rbegin(); at != m_heard.rend(); ++at) {
@@ -77,10 +67,9 @@ class ReaderEvents {
     }
 
   private:
-    static void Record(QAccessibleEvent* event) {
+    void Record(QAccessibleEvent* event) {
         const QAccessible::Event type = event->type();
-        if (s_heard == nullptr ||
-            (type != QAccessible::Focus && type != QAccessible::SelectionAdd)) {
+        if (type != QAccessible::Focus && type != QAccessible::SelectionAdd) {
             return;
         }
         QAccessibleInterface* named = event->accessibleInterface();
@@ -88,11 +77,10 @@ class ReaderEvents {
             ADD_FAILURE() << "an event names child " << event->child() << ", which is no row";
             return;
         }
-        s_heard->push_back({type, named});
+        m_heard.push_back({type, named});
     }
     std::vector<Heard> m_heard;
-    static inline std::vector<Heard>* s_heard = nullptr;
-    static inline QAccessible::UpdateHandler s_previous = nullptr;
+    HeardEvents m_hearing{[this](QAccessibleEvent* event) { Record(event); }};
 };
 
 TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
@@ -101,11 +89,7 @@ TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
     for (const char* folder : {"C:\\Tree\\One\\Deep", "C:\\Tree\\Two", "C:\\Tree\\Three"}) {
         MakeDriveFolder(folder);
     }
-    // Qt tells its events only while a reader listens; its platform interface says one does.
-    QPlatformAccessibility* accessibility =
-        QGuiApplicationPrivate::platformIntegration()->accessibility();
-    ASSERT_NE(accessibility, nullptr);
-    accessibility->setActive(true);
+    ASSERT_NO_FATAL_FAILURE(ListenAsAReader());
     ReaderEvents heard;
 
     HWND tree = nullptr;
@@ -179,7 +163,7 @@ TEST(FolderTreeViewTest, RowsChangeInPlaceAndTheReaderFollowsTheSelection) {
             }
             goneWhileOpen = gone;
         });
-    accessibility->setActive(false);
+    ListenAsAReader(false);
     EXPECT_EQ(goneWhileOpen, 0);
     EXPECT_EQ(selections, (std::vector<std::wstring>{L"Tree", L"One", L"Deep", L"Deep", L"Three",
                                                      L"Tree", L"Tree", L"Tree", L"New Folder",

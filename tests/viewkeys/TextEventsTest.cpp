@@ -10,15 +10,13 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
-#include <private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ReaderListens.h"
 #include "WidgetPresses.h"
 #include "platform/afx/Clipboard.h"
 #include "platform/afx/PropertySheet.h"
@@ -43,21 +41,13 @@ enum class Hears { Text, TextAndFocus };
 // object ("name"), joined by "; ".
 class Recorder {
 public:
-    Recorder(const QObject* edit, std::string* heard, Hears hears) {
-        s_edit = edit;
-        s_heard = heard;
-        s_focus = hears == Hears::TextAndFocus;
-        s_previous = QAccessible::installUpdateHandler(Record);
-    }
-    ~Recorder() {
-        QAccessible::installUpdateHandler(s_previous);
-        s_heard = nullptr;
-    }
+    Recorder(const QObject* edit, std::string* heard, Hears hears)
+        : m_edit(edit), m_heard(heard), m_focus(hears == Hears::TextAndFocus) {}
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
 private:
-    static void Record(QAccessibleEvent* event) {
+    void Record(QAccessibleEvent* event) {
         const auto quoted = [](const QString& text) { return "\"" + text.toStdString() + "\""; };
         std::string word;
         switch (event->type()) {
@@ -93,7 +83,7 @@ private:
                 break;
             }
             case QAccessible::Focus:
-                if (!s_focus) {
+                if (!m_focus) {
                     break;
                 }
                 word = event->child() >= 0 ? "focus " + std::to_string(event->child()) : "focus";
@@ -101,32 +91,23 @@ private:
             default:
                 break;
         }
-        if (s_heard != nullptr && !word.empty() && (word == "name" || IsWatched(event->object()))) {
-            *s_heard += (s_heard->empty() ? "" : "; ") + word;
+        if (!word.empty() && (word == "name" || IsWatched(event->object()))) {
+            *m_heard += (m_heard->empty() ? "" : "; ") + word;
         }
     }
-    static bool IsWatched(const QObject* object) {
+    bool IsWatched(const QObject* object) const {
         for (; object != nullptr; object = object->parent()) {
-            if (object == s_edit) {
+            if (object == m_edit) {
                 return true;
             }
         }
         return false;
     }
-    static inline const QObject* s_edit = nullptr;
-    static inline bool s_focus = false;
-    static inline std::string* s_heard = nullptr;
-    static inline QAccessible::UpdateHandler s_previous = nullptr;
+    const QObject* m_edit;
+    std::string* m_heard;
+    bool m_focus;
+    HeardEvents m_hearing{[this](QAccessibleEvent* event) { Record(event); }};
 };
-
-// Qt tells its events only while a reader listens; its platform interface says one does.
-void ListenAsAReader() {
-    ASSERT_NE(View(), nullptr);
-    QPlatformAccessibility* accessibility =
-        QGuiApplicationPrivate::platformIntegration()->accessibility();
-    ASSERT_NE(accessibility, nullptr);
-    accessibility->setActive(true);
-}
 
 // Qt moves a widget's focus (and tells of it) only in the active window.
 void ActivateTheWindow() {
